@@ -1,0 +1,34 @@
+// The list of days: one entry per calendar date, in the order in which the
+// dates first occur in the log.
+//
+// The first record of a date becomes that date's entry and marks nothing.
+// Every later record of the date marks its time slot ("*", or "O" with
+// serial use; the last record of a slot decides) and is folded into the
+// day's running means, highest and lowest readings, record count and
+// serial-use units. Finding a record's day costs the same however many days
+// there are: the previous record's day is tried first, then an index by date.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "log/record.h"
+#include "run/settings.h"
+
+struct DayList {
+    std::vector<DayEntry> days;         // in order of first occurrence
+    std::vector<std::uint32_t> index;   // open addressing: day number + 1, 0 empty
+    std::size_t last_day = 0;           // the day the previous record joined
+};
+
+// The chart column of a record at `hour`:`minute` in `window`, or -1 when it
+// falls outside the chart (before the start hour, after the end hour, or a
+// malformed hour or minute). Every minute of an hour falls into that hour's
+// own columns.
+int slot_of_time(int hour, int minute, const WindowSettings& window);
+
+// Takes the decoded `record` into `list`: as a new day when its date is new,
+// else folded into the day of its date. Returns false, leaving the list as
+// it was, when memory for a new day cannot be had.
+bool merge_day_entry(DayList& list, const DayEntry& record, const WindowSettings& window);

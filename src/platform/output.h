@@ -1,0 +1,37 @@
+// Buffered output for standard output and standard error.
+//
+// Reports write whole lines into an Output, which collects them in one large
+// buffer and hands full buffers to its stream (or appends them to a string
+// when a test or the fuzzer captures the run). A failed write is remembered
+// in `failed` and later output is dropped, so the driver can report the loss
+// instead of exiting 0. On Windows the stream is a text stream, so each "\n"
+// reaches the file as CR LF, as on MS-DOS.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+struct Output {
+    static constexpr std::size_t kCapacity = 1 << 16;
+    std::FILE* stream = nullptr;     // where full buffers go, or
+    std::string* capture = nullptr;  // the string that collects them
+    bool failed = false;             // a write to the stream failed
+    std::size_t used = 0;
+    char buffer[kCapacity];
+};
+
+// An Output that writes to `stream`.
+void bind_output(Output& out, std::FILE* stream);
+// An Output that appends everything to `*capture`.
+void capture_output(Output& out, std::string* capture);
+
+// Appends `text`; a full buffer goes to the stream first.
+void put_text(Output& out, std::string_view text);
+// Appends `text` and a newline.
+void put_line(Output& out, std::string_view text);
+
+// Hands everything buffered to the stream and flushes it. Returns false
+// when any write of this Output has failed.
+bool flush_output(Output& out);

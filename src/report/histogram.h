@@ -1,0 +1,18 @@
+// The usage histogram: for each chart column, on how many days the computer
+// was running then, as bars of "*" that stand on the time axis.
+//
+// An arrow line, then one bar row per day, top row first, then the axis in
+// its histogram form. Bar row r (0 at the bottom) has "*" in column k exactly
+// when column k was marked on more than r days. The rows are made as they
+// are written, so the report needs no memory of its own.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/output.h"
+#include "run/settings.h"
+
+// Writes the histogram of `column_counts` (chartWidth of them are shown)
+// over `days` days.
+void print_usage_histogram(Output& out, const std::int64_t* column_counts,
+                           std::int64_t days, const WindowSettings& window);

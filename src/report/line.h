@@ -1,0 +1,35 @@
+// The line buffer that report lines with figures are formatted into.
+//
+// A report line is built left to right in a 128-byte buffer and then written
+// with a newline. The appenders stand in for printf's "%s", "%Nd", "%0Nd"
+// and "%4.2f" conversions; they are exact and never write past the buffer
+// (the longest line any figures can give is well below its size).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/output.h"
+#include "report/volts.h"
+
+constexpr int kLineBufferSize = 128;
+
+struct Line {
+    int length = 0;
+    char text[kLineBufferSize];
+};
+
+// Appends `text`.
+void append_text(Line& line, std::string_view text);
+// Appends `value` in decimal right-aligned in `width` characters, padded
+// with spaces ("%Nd").
+void append_number(Line& line, std::int64_t value, int width);
+// Appends `value` in decimal with leading zeros up to `width` digits ("%0Nd").
+void append_zero_padded(Line& line, std::int64_t value, int width);
+// Appends `value` in volts with two decimals ("%4.2f" of value / divisor).
+void append_volts(Line& line, std::int16_t value, VoltsUnit unit);
+
+// The line's text.
+std::string_view line_text(const Line& line);
+// Writes the line and a newline.
+void put_line(Output& out, const Line& line);

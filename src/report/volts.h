@@ -1,0 +1,24 @@
+// Volts with two decimals, as every report writes them.
+//
+// The stored integer is divided in double precision by 1000.0 (millivolts)
+// or 100.0 (hundredths of a volt). The quotient is first brought to 16
+// significant digits, to the nearer; that decimal is then cut after the
+// second decimal and raised by one hundredth when its third decimal is 5 or
+// more, away from zero for a negative value. So 6505 mV gives "6.51" and
+// 8075 mV "8.07" (its quotient is 8.0749999999999993), and -1 mV "-0.00".
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+enum class VoltsUnit { millivolts, hundredths };
+
+// Longest text: "-327.68", and room for its end.
+constexpr int kVoltsTextSize = 8;
+
+// Writes `value` in volts into `text` (kVoltsTextSize bytes, NUL-terminated)
+// and returns its length. Never shorter than 4 characters.
+int format_volts(std::int16_t value, VoltsUnit unit, char* text);
+
+// The same text, computed once per value and unit and then reused.
+std::string_view volts_text(std::int16_t value, VoltsUnit unit);

@@ -1,0 +1,13 @@
+// The whole run of battrep, callable as a function.
+//
+// Settings, command line, reading the log, the walk over the days and the
+// closing report run once each, in this order. Every failure travels back
+// here as a status; this is the one place that writes its message and
+// chooses the exit status, after flushing what the run wrote before.
+#pragma once
+
+#include "platform/output.h"
+
+// Runs battrep on `argv` and returns the process's exit status: 0 for a
+// complete run, 1 after any failure.
+int run_battrep(int argc, const char* const* argv, Output& out, Output& err);

@@ -1,0 +1,52 @@
+// The window settings file: the hour window of the charts and the interval.
+//
+// The settings file stands beside the program and carries its base name with
+// ".env" (a program at C:\TOOLS\REPORT.EXE reads C:\TOOLS\REPORT.env); when
+// that one cannot be opened, c:\_dat\ + base name + ".env" is tried. Only the
+// first line counts, and of it the first 127 characters: start hour, end
+// hour and interval, as in "8,17,5". Reading returns a status; the driver
+// writes the message that goes with it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Columns in the widest chart: 24 hours of 3 columns, or 1 to 18 hours of
+// 72 / hours columns each.
+constexpr int kMaxChartWidth = 72;
+
+struct WindowSettings {
+    std::int16_t start_hour;  // 0 to 23
+    std::int16_t end_hour;    // start hour to 23, included
+    std::int16_t interval;    // minutes between two records: 1 or 5
+    std::int16_t slotsPerHour;
+    std::int16_t chartWidth;  // hours in the window * slotsPerHour, <= 72
+};
+
+enum class SettingsStatus {
+    ok,
+    missing,      // neither candidate could be opened
+    bad_format,   // the line does not start with three numbers
+    bad_interval,
+    bad_start,
+    bad_end,
+    start_after_end,
+};
+
+// Chart columns per hour for a window of `hours` (1 to 24): 72 / hours,
+// but 6 where that is above 6 and not a multiple of 6.
+std::int16_t slots_per_hour(int hours);
+
+// Parses and checks one settings line (NUL or the end of `line` ends it) as
+// "%d,%d,%d" reads it, with every number taken at its true value, however
+// large. Fills `settings` when it returns ok.
+SettingsStatus parse_settings_line(const std::string& line, WindowSettings& settings);
+
+// The two candidate settings paths for a program at `program_path`.
+std::string settings_path_beside(const std::string& program_path);
+std::string settings_path_fallback(const std::string& program_path);
+
+// Finds, reads and checks the settings file. `path_used` is the candidate
+// that was opened, or the fallback when neither could be.
+SettingsStatus read_window_settings(const std::string& program_path,
+                                    WindowSettings& settings, std::string& path_used);
