@@ -1,0 +1,58 @@
+// Runs the built program end to end, in a temporary folder of its own.
+//
+// A Sandbox is a fresh folder holding a copy of the program as bin/battrep,
+// drive C's root as c/ (BATTREP_DRIVE_C points there, so the default log is
+// c/battlog.log and the fallback settings file c/_dat/battrep.env) and a
+// home folder home/. run() starts the program with the sandbox as its
+// current folder and returns its standard output, standard error and exit
+// status, byte for byte.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ProgramRun {
+    std::string out;
+    std::string err;
+    int status = -1;  // the exit status, or 128 + the signal that ended it
+};
+
+struct RunOptions {
+    // argv[0]; empty: the sandbox's bin/battrep as an absolute path.
+    std::string argv0;
+    // Extra environment variables (set, or replaced when already set).
+    std::vector<std::pair<std::string, std::string>> env;
+    // Variables removed from the environment (e.g. "BATTREP_DRIVE_C", "HOME").
+    std::vector<std::string> unset;
+    // Standard output goes to this file instead of being captured (e.g. "/dev/full").
+    std::optional<std::string> stdout_file;
+    // Address-space limit for the program, in bytes (setrlimit RLIMIT_AS).
+    std::optional<long> address_space_limit;
+};
+
+class Sandbox {
+public:
+    Sandbox();   // makes the folder, copies the program in, makes c/ and home/
+    ~Sandbox();  // removes the folder and everything in it
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    // The absolute path of `relative` inside the sandbox ("" is the sandbox).
+    std::string path(const std::string& relative = "") const;
+    // Writes `bytes` to `relative`, making its folders as needed.
+    void write_file(const std::string& relative, const std::string& bytes) const;
+    // Makes the folder `relative` (and its parents).
+    void make_dir(const std::string& relative) const;
+    // Writes the settings file beside the program (bin/battrep.env).
+    void write_settings(const std::string& line) const { write_file("bin/battrep.env", line); }
+    // Writes the default log, c/battlog.log.
+    void write_log(const std::string& bytes) const { write_file("c/battlog.log", bytes); }
+
+    // Runs bin/battrep with `args` (after argv[0]).
+    ProgramRun run(const std::vector<std::string>& args, const RunOptions& options = {}) const;
+
+private:
+    std::string root_;
+};
