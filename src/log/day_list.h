@@ -22,10 +22,11 @@ struct DayList {
     std::size_t last_day = 0;           // the day the previous record joined
 };
 
-// The chart column of a record at `hour`:`minute` in `window`, or -1 when it
-// falls outside the chart (before the start hour, after the end hour, or a
-// malformed hour or minute). Every minute of an hour falls into that hour's
-// own columns.
+// The chart column of a record at `hour`:`minute` in `window`:
+// (hour - start hour) * slotsPerHour + minute * slotsPerHour / 60, so that
+// every minute of an hour falls into that hour's own columns. A record marks
+// its slot only when it lies in 0 to chartWidth - 1; one before the start
+// hour, after the end hour or with a malformed time marks nothing.
 int slot_of_time(int hour, int minute, const WindowSettings& window);
 
 // Takes the decoded `record` into `list`: as a new day when its date is new,

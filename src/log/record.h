@@ -40,6 +40,9 @@ constexpr int kUnusedLastOffset = kSerialUseOffset + 1;
 constexpr int kLogRecordSize = kUnusedLastOffset + 1;
 static_assert(kLogRecordSize == 20);
 
+// Seconds of serial-port use that one unit stands for.
+constexpr int kSerialUnitSeconds = 20;
+
 // Chart positions kept per day: the widest chart (72 columns) and its end.
 constexpr int kChartTextSize = 80;
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "log/record.h"
 #include "platform/output.h"
 #include "report/volts.h"
 
@@ -28,6 +29,12 @@ void append_number(Line& line, std::int64_t value, int width);
 void append_zero_padded(Line& line, std::int64_t value, int width);
 // Appends `value` in volts with two decimals ("%4.2f" of value / divisor).
 void append_volts(Line& line, std::int16_t value, VoltsUnit unit);
+
+// Appends the date of `entry` as year/month/day ("%4d/%02d/%02d").
+void append_date(Line& line, const DayEntry& entry);
+// Appends the six battery figures of `entry` in volts, each after `separator`:
+// main average, highest, lowest, then the same for the sub battery.
+void append_battery_volts(Line& line, const DayEntry& entry, std::string_view separator);
 
 // The line's text.
 std::string_view line_text(const Line& line);

@@ -1,0 +1,122 @@
+#include "log/day_list.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr std::size_t kSmallestIndex = 64;
+
+bool same_date(const DayEntry& a, const DayEntry& b)
+{
+    return a.year == b.year && a.month == b.month && a.day == b.day;
+}
+
+// Decoded date fields are never negative (BCD), so each fits 16 bits.
+std::uint64_t date_key(const DayEntry& e)
+{
+    return std::uint64_t(std::uint16_t(e.year)) << 32 | std::uint64_t(std::uint16_t(e.month)) << 16 |
+           std::uint16_t(e.day);
+}
+
+std::size_t home_slot(std::uint64_t key, std::size_t index_size)
+{
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & (index_size - 1);
+}
+
+void index_day(std::vector<std::uint32_t>& index, const std::vector<DayEntry>& days, std::size_t day)
+{
+    std::size_t slot = home_slot(date_key(days[day]), index.size());
+    while (index[slot] != 0)
+        slot = (slot + 1) & (index.size() - 1);
+    index[slot] = static_cast<std::uint32_t>(day + 1);
+}
+
+// The number of the day with `record`'s date, or -1 when it has none yet.
+long find_day(const DayList& list, const DayEntry& record)
+{
+    if (list.index.empty())
+        return -1;
+    std::size_t slot = home_slot(date_key(record), list.index.size());
+    for (; list.index[slot] != 0; slot = (slot + 1) & (list.index.size() - 1)) {
+        std::size_t day = list.index[slot] - 1;
+        if (same_date(list.days[day], record))
+            return static_cast<long>(day);
+    }
+    return -1;
+}
+
+// Makes room for one more day in the list and its index, which is kept at
+// most half full. Throws std::bad_alloc with the list unchanged.
+void make_room_for_day(DayList& list)
+{
+    std::vector<DayEntry>& days = list.days;
+    if (days.size() == days.capacity())
+        days.reserve(days.empty() ? 16 : days.capacity() * 2);
+    if ((days.size() + 1) * 2 <= list.index.size())
+        return;
+    std::vector<std::uint32_t> larger(list.index.empty() ? kSmallestIndex : list.index.size() * 2);
+    for (std::size_t day = 0; day < days.size(); ++day)
+        index_day(larger, days, day);
+    list.index.swap(larger);
+}
+
+// The day's mean after one more value: both widened so that nothing wraps,
+// truncated toward zero like every division here, stored back in 16 bits.
+std::int16_t running_mean(std::int16_t mean, std::int64_t count, std::int16_t value)
+{
+    return static_cast<std::int16_t>((mean * count + value) / (count + 1));
+}
+
+void fold_record(DayEntry& day, const DayEntry& record, const WindowSettings& window)
+{
+    int slot = slot_of_time(record.hour, record.minute, window);
+    if (slot >= 0 && slot < window.chartWidth)
+        day.chart_text[slot] = record.serial_units > 0 ? 'O' : '*';
+    std::int64_t count = day.record_count;
+    day.main_average = running_mean(day.main_average, count, record.main_average);
+    day.sub_average = running_mean(day.sub_average, count, record.sub_average);
+    if (day.main_highest < record.main_highest)
+        day.main_highest = record.main_highest;
+    if (day.main_lowest > record.main_lowest)
+        day.main_lowest = record.main_lowest;
+    if (day.sub_highest < record.sub_highest)
+        day.sub_highest = record.sub_highest;
+    if (day.sub_lowest > record.sub_lowest)
+        day.sub_lowest = record.sub_lowest;
+    day.record_count = count + 1;
+    day.serial_units += record.serial_units;
+}
+
+}  // namespace
+
+int slot_of_time(int hour, int minute, const WindowSettings& window)
+{
+    return (hour - window.start_hour) * window.slotsPerHour + minute * window.slotsPerHour / 60;
+}
+
+bool merge_day_entry(DayList& list, const DayEntry& record, const WindowSettings& window)
+{
+    if (!list.days.empty() && same_date(list.days[list.last_day], record)) {
+        fold_record(list.days[list.last_day], record, window);
+        return true;
+    }
+    long found = find_day(list, record);
+    if (found >= 0) {
+        list.last_day = static_cast<std::size_t>(found);
+        fold_record(list.days[list.last_day], record, window);
+        return true;
+    }
+    try {
+        make_room_for_day(list);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    list.days.push_back(record);
+    DayEntry& day = list.days.back();
+    std::memset(day.chart_text, '.', sizeof day.chart_text);
+    day.chart_text[window.chartWidth] = '\0';
+    list.last_day = list.days.size() - 1;
+    index_day(list.index, list.days, list.last_day);
+    return true;
+}

@@ -1,0 +1,105 @@
+#include "report/table.h"
+
+#include "report/line.h"
+
+// The table is 57 columns wide on a Shift-JIS screen, where each Japanese
+// character takes two. Its columns: date 10, six volts of 4, record count 4,
+// serial-use time 9, with a bar before each and one at the end.
+
+// +----------+--------------+--------------+----+---------+
+constexpr std::string_view kTableRule = "+----------+--------------+--------------+----+---------+";
+// |          |メインバッテリ| サブバッテリ |記録|シリアル |
+constexpr std::string_view kHeaderGroups =
+    "|          |\x83\x81\x83\x43\x83\x93\x83\x6F\x83\x62\x83\x65\x83\x8A| "
+    "\x83\x54\x83\x75\x83\x6F\x83\x62\x83\x65\x83\x8A |\x8B\x4C\x98\x5E|\x83\x56\x83\x8A\x83\x41\x83\x8B |";
+// |   日付   +--------------+--------------+    |   IR    |
+constexpr std::string_view kHeaderDate = "|   \x93\xFA\x95\x74   +--------------+--------------+    |   IR    |";
+// |          |平均|最大|最小|平均|最大|最小|回数|使用時間 |
+constexpr std::string_view kHeaderColumns =
+    "|          |\x95\xBD\x8B\xCF|\x8D\xC5\x91\xE5|\x8D\xC5\x8F\xAC|\x95\xBD\x8B\xCF|\x8D\xC5\x91\xE5|"
+    "\x8D\xC5\x8F\xAC|\x89\xF1\x90\x94|\x8E\x67\x97\x70\x8E\x9E\x8A\xD4 |";
+
+constexpr std::string_view kMinutes = "\x95\xAA";  // 分
+constexpr std::string_view kSeconds = "\x95\x62";  // 秒
+
+// |   ＬＸ使用時間    ：約  %2d 時間 %2d 分( %5d 分)      |
+constexpr std::string_view kRunningTimeLabel =
+    "|   \x82\x6B\x82\x77\x8E\x67\x97\x70\x8E\x9E\x8A\xD4    \x81\x46\x96\xF1  ";
+constexpr std::string_view kHours = " \x8E\x9E\x8A\xD4 ";     // " 時間 "
+constexpr std::string_view kMinutesOpen = " \x95\xAA( ";      // " 分( "
+constexpr std::string_view kMinutesClose = " \x95\xAA)      |";  // " 分)      |"
+// |   シリアル使用時間：約 %3d 分   %2d 秒( %5d 秒)      |
+constexpr std::string_view kSerialTimeLabel =
+    "|   \x83\x56\x83\x8A\x83\x41\x83\x8B\x8E\x67\x97\x70\x8E\x9E\x8A\xD4\x81\x46\x96\xF1 ";
+constexpr std::string_view kSerialMinutes = " \x95\xAA   ";     // " 分   "
+constexpr std::string_view kSecondsOpen = " \x95\x62( ";        // " 秒( "
+constexpr std::string_view kSecondsClose = " \x95\x62)      |";  // " 秒)      |"
+// +-------------------------------------------------------+
+constexpr std::string_view kFooterRule = "+-------------------------------------------------------+";
+
+void print_table_header(Output& out)
+{
+    for (std::string_view line : {kTableRule, kHeaderGroups, kHeaderDate, kHeaderColumns, kTableRule})
+        put_line(out, line);
+}
+
+// Appends a day's fields: date, six volts, record count and serial-use
+// time, with `separator` between them.
+static void append_day_fields(Line& line, const DayEntry& day, std::string_view separator)
+{
+    std::int64_t serial_seconds = day.serial_units * kSerialUnitSeconds;
+    append_date(line, day);
+    append_battery_volts(line, day, separator);
+    append_text(line, separator);
+    append_number(line, day.record_count, 4);
+    append_text(line, separator);
+    append_number(line, serial_seconds / 60, 3);
+    append_text(line, kMinutes);
+    append_number(line, serial_seconds % 60, 2);
+    append_text(line, kSeconds);
+}
+
+void print_table_row(Output& out, const DayEntry& day)
+{
+    Line line;
+    append_text(line, "|");
+    append_day_fields(line, day, "|");
+    append_text(line, "|");
+    put_line(out, line);
+}
+
+void print_day_listing_row(Output& out, const DayEntry& day)
+{
+    Line line;
+    append_day_fields(line, day, ",");
+    put_line(out, line);
+}
+
+void print_usage_totals(Output& out, std::int64_t record_total, std::int64_t serial_total, int interval)
+{
+    std::int64_t running_minutes = record_total * interval;
+    std::int64_t serial_seconds = serial_total * kSerialUnitSeconds;
+    put_line(out, kTableRule);
+
+    Line running;
+    append_text(running, kRunningTimeLabel);
+    append_number(running, running_minutes / 60, 2);
+    append_text(running, kHours);
+    append_number(running, running_minutes % 60, 2);
+    append_text(running, kMinutesOpen);
+    append_number(running, running_minutes, 5);
+    append_text(running, kMinutesClose);
+    put_line(out, running);
+
+    Line serial;
+    append_text(serial, kSerialTimeLabel);
+    append_number(serial, serial_seconds / 60, 3);
+    append_text(serial, kSerialMinutes);
+    append_number(serial, serial_seconds % 60, 2);
+    append_text(serial, kSecondsOpen);
+    append_number(serial, serial_seconds, 5);
+    append_text(serial, kSecondsClose);
+    put_line(out, serial);
+
+    put_line(out, kFooterRule);
+}

@@ -1,0 +1,193 @@
+#include "run/driver.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "log/day_list.h"
+#include "log/record.h"
+#include "platform/files.h"
+#include "report/axis.h"
+#include "report/chart.h"
+#include "report/histogram.h"
+#include "report/record_line.h"
+#include "report/table.h"
+#include "run/command_line.h"
+#include "run/settings.h"
+
+namespace {
+
+// Records taken from the log per read.
+constexpr std::size_t kRecordsPerRead = 1 << 14;
+
+enum class Failure {
+    none,
+    settings_missing,
+    settings_format,
+    settings_interval,
+    settings_start,
+    settings_end,
+    settings_order,
+    log_unopened,
+    log_unreadable,
+    no_memory,
+    output_lost,
+};
+
+Failure failure_of(SettingsStatus status)
+{
+    switch (status) {
+    case SettingsStatus::ok: return Failure::none;
+    case SettingsStatus::missing: return Failure::settings_missing;
+    case SettingsStatus::bad_format: return Failure::settings_format;
+    case SettingsStatus::bad_interval: return Failure::settings_interval;
+    case SettingsStatus::bad_start: return Failure::settings_start;
+    case SettingsStatus::bad_end: return Failure::settings_end;
+    case SettingsStatus::start_after_end: return Failure::settings_order;
+    }
+    return Failure::settings_format;
+}
+
+// The message of `failure` about the file at `path`.
+std::string message_of(Failure failure, const std::string& path)
+{
+    switch (failure) {
+    case Failure::none: return "";
+    case Failure::settings_missing: return "Check your " + path + "\n";
+    case Failure::settings_format: return "Check format in " + path + "\n";
+    case Failure::settings_interval: return "Check 'Interval' in " + path + "\n";
+    case Failure::settings_start: return "Check 'Start Time' in " + path + "\n";
+    case Failure::settings_end: return "Check 'End Time' in " + path + "\n";
+    case Failure::settings_order: return "Check 'Start and End' in " + path + "\n";
+    case Failure::log_unopened: return "Can't open file at " + path + "\n";
+    case Failure::log_unreadable: return "Can't read file at " + path + "\n";
+    case Failure::no_memory: return "Not enough memory!\n";
+    case Failure::output_lost: return "Can't write to standard output\n";
+    }
+    return "";
+}
+
+// A wrong settings line is reported with the report's output, as it always
+// has been; every other failure goes to standard error.
+bool reported_on_output(Failure failure)
+{
+    return failure >= Failure::settings_format && failure <= Failure::settings_order;
+}
+
+// Ends the run: flushes what it wrote, writes the failure's message (a lost
+// output counts as one) and returns the exit status.
+int finish(Output& out, Output& err, Failure failure, const std::string& path)
+{
+    if (!flush_output(out) && failure == Failure::none)
+        failure = Failure::output_lost;
+    if (failure == Failure::none)
+        return 0;
+    Output& stream = reported_on_output(failure) ? out : err;
+    put_text(stream, message_of(failure, path));
+    flush_output(stream);
+    return 1;
+}
+
+// Decodes the whole records of `block`, lists them in the record listing and
+// merges them into the days.
+Failure take_records(const std::uint8_t* block, std::size_t records, const CommandLine& command,
+                     const WindowSettings& window, DayList& days, Output& out)
+{
+    DayEntry record;
+    for (std::size_t i = 0; i < records; ++i) {
+        decode_log_record(block + i * kLogRecordSize, record);
+        if (command.mode == kRecordListing)
+            print_record_line(out, record);
+        if (!merge_day_entry(days, record, window))
+            return Failure::no_memory;
+    }
+    return out.failed ? Failure::output_lost : Failure::none;
+}
+
+// Reads the log in large blocks. A trailing partial record is ignored.
+Failure read_log(std::FILE* log, const CommandLine& command, const WindowSettings& window,
+                 DayList& days, Output& out)
+{
+    std::vector<std::uint8_t> block(kRecordsPerRead * kLogRecordSize);
+    std::size_t carried = 0;  // bytes of a record cut by the previous read
+    for (;;) {
+        std::size_t wanted = block.size() - carried;
+        std::size_t got = std::fread(block.data() + carried, 1, wanted, log);
+        std::size_t bytes = carried + got;
+        std::size_t whole = bytes / kLogRecordSize;
+        Failure failure = take_records(block.data(), whole, command, window, days, out);
+        if (failure != Failure::none)
+            return failure;
+        if (got < wanted)
+            return std::ferror(log) ? Failure::log_unreadable : Failure::none;
+        carried = bytes - whole * kLogRecordSize;
+        std::memmove(block.data(), block.data() + whole * kLogRecordSize, carried);
+    }
+}
+
+Failure read_log_file(const CommandLine& command, const WindowSettings& window, DayList& days,
+                      Output& out)
+{
+    std::FILE* log = open_for_reading(command.log_path, false);
+    if (!log)
+        return Failure::log_unopened;
+    std::setvbuf(log, nullptr, _IONBF, 0);  // reads are large already
+    Failure failure = read_log(log, command, window, days, out);
+    std::fclose(log);
+    return failure;
+}
+
+// The walk over the days: numbers them, sums their totals and column
+// counts, and writes each day's line of the report; then the closing report.
+void write_report(const CommandLine& command, const WindowSettings& window, const DayList& days,
+                  Output& out)
+{
+    if (command.mode == kDailyChart)
+        print_chart_axis(out, window);
+    if (command.mode == kDailyTable)
+        print_table_header(out);
+    std::int64_t day_number = 0, record_total = 0, serial_total = 0;
+    std::int64_t column_counts[kChartTextSize] = {};
+    for (const DayEntry& day : days.days) {
+        if (out.failed)
+            return;
+        ++day_number;
+        record_total += day.record_count;
+        serial_total += day.serial_units;
+        if (command.mode == kUsageHistogram)  // the only reader of the column counts
+            for (int column = 0; column < window.chartWidth; ++column)
+                column_counts[column] += day.chart_text[column] != '.';
+        if (command.mode == kDailyChart)
+            print_day_chart_line(out, day_number, day);
+        else if (command.mode == kDailyTable)
+            print_table_row(out, day);
+        else if (command.mode == kDayListing)
+            print_day_listing_row(out, day);
+    }
+    if (command.mode == kUsageHistogram)
+        print_usage_histogram(out, column_counts, day_number, window);
+    if (command.mode == kDailyTable)
+        print_usage_totals(out, record_total, serial_total, window.interval);
+}
+
+}  // namespace
+
+int run_battrep(int argc, const char* const* argv, Output& out, Output& err)
+{
+    std::string program = own_program_path(argc > 0 ? argv[0] : nullptr);
+    WindowSettings window;
+    std::string settings_path;
+    Failure failure = failure_of(read_window_settings(program, window, settings_path));
+    if (failure != Failure::none)
+        return finish(out, err, failure, settings_path);
+
+    CommandLine command = parse_command_line(argc, argv);
+    DayList days;
+    failure = read_log_file(command, window, days, out);
+    if (failure != Failure::none)
+        return finish(out, err, failure, command.log_path);
+
+    write_report(command, window, days, out);
+    return finish(out, err, Failure::none, "");
+}
