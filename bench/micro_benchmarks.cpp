@@ -1,0 +1,168 @@
+// Micro-benchmarks of the per-record and per-line work: decoding a record,
+// finding its day, writing volts and writing one record line.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "log/day_list.h"
+#include "log/record.h"
+#include "platform/output.h"
+#include "report/record_line.h"
+#include "report/volts.h"
+#include "run/settings.h"
+
+namespace {
+
+constexpr int kDays = 3000;
+constexpr int kRecordsPerDay = 24;  // enough that days repeat; few enough to stay in cache
+
+std::uint8_t bcd(int value)
+{
+    return static_cast<std::uint8_t>((value / 10) << 4 | value % 10);
+}
+
+// The raw bytes of `count` records: every month has 28 days here, which is
+// all a benchmark needs of a calendar. The figures vary from record to record
+// so that no branch is always taken.
+std::vector<std::uint8_t> raw_records(int count)
+{
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * kLogRecordSize);
+    for (int i = 0; i < count; ++i) {
+        std::uint8_t* r = bytes.data() + static_cast<std::size_t>(i) * kLogRecordSize;
+        int day = i / kRecordsPerDay;
+        int minute_of_day = 8 * 60 + (i % kRecordsPerDay) * 5;
+        int year = 1997 + day / (12 * 28);
+        int main_average = 6000 + i % 800;
+        int sub_average = 2950 + i % 100;
+        r[kYearHighOffset] = bcd(year / 100);
+        r[kYearLowOffset] = bcd(year % 100);
+        r[kMonthOffset] = bcd(day / 28 % 12 + 1);
+        r[kDayOffset] = bcd(day % 28 + 1);
+        r[kHourOffset] = bcd(minute_of_day / 60);
+        r[kMinuteOffset] = bcd(minute_of_day % 60);
+        r[kSecondOffset] = bcd(i % 60);
+        r[kMainAverageOffset] = static_cast<std::uint8_t>(main_average & 0xFF);
+        r[kMainAverageOffset + 1] = static_cast<std::uint8_t>(main_average >> 8);
+        r[kSubAverageOffset] = static_cast<std::uint8_t>(sub_average & 0xFF);
+        r[kSubAverageOffset + 1] = static_cast<std::uint8_t>(sub_average >> 8);
+        r[kMainHighestOffset] = static_cast<std::uint8_t>(160 + i % 30);
+        r[kMainLowestOffset] = static_cast<std::uint8_t>(150 + i % 30);
+        r[kSubHighestOffset] = static_cast<std::uint8_t>(52 + i % 3);
+        r[kSubLowestOffset] = static_cast<std::uint8_t>(50 + i % 3);
+        r[kSerialUseOffset] = static_cast<std::uint8_t>(i % 7 == 0 ? 0x21 : 0);
+    }
+    return bytes;
+}
+
+std::vector<DayEntry> decoded_records(int count)
+{
+    std::vector<std::uint8_t> bytes = raw_records(count);
+    std::vector<DayEntry> records(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        decode_log_record(bytes.data() + static_cast<std::size_t>(i) * kLogRecordSize, records[i]);
+    return records;
+}
+
+// The window 8 to 20 at 5 minutes: 5 columns an hour, 65 in all.
+WindowSettings sample_window()
+{
+    return {8, 20, 5, 5, 65};
+}
+
+void BM_decode_log_record(benchmark::State& state)
+{
+    constexpr int kCount = 4096;
+    std::vector<std::uint8_t> bytes = raw_records(kCount);
+    DayEntry entry{};
+    int i = 0;
+    for (auto _ : state) {
+        decode_log_record(bytes.data() + static_cast<std::size_t>(i) * kLogRecordSize, entry);
+        benchmark::DoNotOptimize(entry);
+        i = (i + 1) % kCount;
+    }
+}
+BENCHMARK(BM_decode_log_record);
+
+// A list of 3000 days that already holds every date, so each merge folds.
+DayList list_of_all_days(const std::vector<DayEntry>& records, const WindowSettings& window)
+{
+    DayList list;
+    for (std::size_t i = 0; i < records.size(); i += kRecordsPerDay)
+        merge_day_entry(list, records[i], window);
+    return list;
+}
+
+// Records in file order: a day's records come together, and now and then
+// one of another day comes between them (state.range(0) in a thousand).
+void BM_merge_day_entry(benchmark::State& state)
+{
+    std::vector<DayEntry> records = decoded_records(kDays * kRecordsPerDay);
+    WindowSettings window = sample_window();
+    DayList list = list_of_all_days(records, window);
+    std::vector<std::size_t> order(records.size());
+    std::uint64_t mix = 12345;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        mix = mix * 6364136223846793005ULL + 1442695040888963407ULL;
+        bool stray = static_cast<std::int64_t>(mix >> 33) % 1000 < state.range(0);
+        order[i] = stray ? static_cast<std::size_t>(mix >> 40) % records.size() : i;
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(merge_day_entry(list, records[order[i]], window));
+        i = i + 1 == order.size() ? 0 : i + 1;
+    }
+}
+BENCHMARK(BM_merge_day_entry)->Arg(0)->Arg(10)->Arg(1000);
+
+void BM_format_volts(benchmark::State& state)
+{
+    VoltsUnit unit = state.range(0) == 0 ? VoltsUnit::millivolts : VoltsUnit::hundredths;
+    char text[kVoltsTextSize];
+    std::int16_t value = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(format_volts(value, unit, text));
+        value = static_cast<std::int16_t>(value + 7);
+    }
+}
+BENCHMARK(BM_format_volts)->Arg(0)->Arg(1);
+
+// Values of one battery, as a log has them: the cache stays warm.
+void BM_volts_text(benchmark::State& state)
+{
+    VoltsUnit unit = state.range(0) == 0 ? VoltsUnit::millivolts : VoltsUnit::hundredths;
+    int value = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(volts_text(static_cast<std::int16_t>(6000 + value), unit));
+        value = (value + 7) % 900;
+    }
+}
+BENCHMARK(BM_volts_text)->Arg(0)->Arg(1);
+
+void BM_print_record_line(benchmark::State& state)
+{
+    constexpr int kCount = 4096;
+    std::vector<DayEntry> records = decoded_records(kCount);
+    static Output out;  // its buffer is large, so not on the stack
+    std::string captured;
+    capture_output(out, &captured);
+    std::int64_t bytes_written = 0;
+    int i = 0;
+    for (auto _ : state) {
+        print_record_line(out, records[i]);
+        i = (i + 1) % kCount;
+        if (captured.size() > (1 << 22)) {
+            bytes_written += static_cast<std::int64_t>(captured.size());
+            captured.clear();
+        }
+    }
+    flush_output(out);
+    state.SetBytesProcessed(bytes_written + static_cast<std::int64_t>(captured.size()));
+}
+BENCHMARK(BM_print_record_line);
+
+}  // namespace
+
+BENCHMARK_MAIN();
