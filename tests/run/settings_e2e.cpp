@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/program_copy.h"
@@ -173,6 +174,14 @@ TEST_F(SettingsTest, EmptyFileBesideIsNotMendedByValidFallback)
 TEST_F(SettingsTest, DirectoryBesideCountsAsMissing)
 {
     sandbox.make_dir("bin/battrep.env");
+    sandbox.write_file("c/_dat/battrep.env", "8,20\n");
+    EXPECT_EQ(list_log(), refused(kFormat, kFallbackPath));
+}
+
+// A link to itself is there but never opens, for root too.
+TEST_F(SettingsTest, LinkLoopBesideCountsAsMissing)
+{
+    std::filesystem::create_symlink("battrep.env", beside_path());
     sandbox.write_file("c/_dat/battrep.env", "8,20\n");
     EXPECT_EQ(list_log(), refused(kFormat, kFallbackPath));
 }

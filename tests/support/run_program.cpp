@@ -26,7 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A program that runs this long is taken as hung and killed.
+// A program that writes nothing and does not end for this long is taken as
+// hung and killed.
 constexpr int kRunTimeoutMilliseconds = 60'000;
 
 [[noreturn]] void fail(const std::string& what)
