@@ -1,5 +1,6 @@
 #include "log/day_list.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -7,12 +8,9 @@ namespace {
 
 constexpr std::size_t kSmallestIndex = 64;
 
-bool same_date(const DayEntry& a, const DayEntry& b)
-{
-    return a.year == b.year && a.month == b.month && a.day == b.day;
-}
-
-// Decoded date fields are never negative (BCD), so each fits 16 bits.
+// The date as one number. Decoded date fields are never negative (BCD), so
+// each fits 16 bits; they are read one by one, which lets the reads of a
+// record just decoded be served from its fresh stores.
 std::uint64_t date_key(const DayEntry& e)
 {
     return std::uint64_t(std::uint16_t(e.year)) << 32 | std::uint64_t(std::uint16_t(e.month)) << 16 |
@@ -32,15 +30,15 @@ void index_day(std::vector<std::uint32_t>& index, const std::vector<DayEntry>& d
     index[slot] = static_cast<std::uint32_t>(day + 1);
 }
 
-// The number of the day with `record`'s date, or -1 when it has none yet.
-long find_day(const DayList& list, const DayEntry& record)
+// The number of the day whose date has `key`, or -1 when there is none yet.
+long find_day(const DayList& list, std::uint64_t key)
 {
     if (list.index.empty())
         return -1;
-    std::size_t slot = home_slot(date_key(record), list.index.size());
+    std::size_t slot = home_slot(key, list.index.size());
     for (; list.index[slot] != 0; slot = (slot + 1) & (list.index.size() - 1)) {
         std::size_t day = list.index[slot] - 1;
-        if (same_date(list.days[day], record))
+        if (date_key(list.days[day]) == key)
             return static_cast<long>(day);
     }
     return -1;
@@ -61,11 +59,19 @@ void make_room_for_day(DayList& list)
     list.index.swap(larger);
 }
 
-// The day's mean after one more value: both widened so that nothing wraps,
-// truncated toward zero like every division here, stored back in 16 bits.
+// The day's mean after one more value, (mean * count + value) / (count + 1):
+// widened so that nothing wraps, truncated toward zero like every division
+// here, stored back in 16 bits. With mean and value not negative the total is
+// mean * (count + 1) + (value - mean), so a value within count + 1 of the
+// mean leaves the mean, or one below it when the value is lower; that is
+// most records of a long day, and it spares their division.
 std::int16_t running_mean(std::int16_t mean, std::int64_t count, std::int16_t value)
 {
-    return static_cast<std::int16_t>((mean * count + value) / (count + 1));
+    std::int64_t count_after = count + 1;
+    std::int64_t difference = value - mean;
+    if (mean >= 0 && value >= 0 && difference >= -count_after && difference < count_after)
+        return static_cast<std::int16_t>(mean - (difference < 0));
+    return static_cast<std::int16_t>((mean * count + value) / count_after);
 }
 
 void fold_record(DayEntry& day, const DayEntry& record, const WindowSettings& window)
@@ -76,14 +82,10 @@ void fold_record(DayEntry& day, const DayEntry& record, const WindowSettings& wi
     std::int64_t count = day.record_count;
     day.main_average = running_mean(day.main_average, count, record.main_average);
     day.sub_average = running_mean(day.sub_average, count, record.sub_average);
-    if (day.main_highest < record.main_highest)
-        day.main_highest = record.main_highest;
-    if (day.main_lowest > record.main_lowest)
-        day.main_lowest = record.main_lowest;
-    if (day.sub_highest < record.sub_highest)
-        day.sub_highest = record.sub_highest;
-    if (day.sub_lowest > record.sub_lowest)
-        day.sub_lowest = record.sub_lowest;
+    day.main_highest = std::max(day.main_highest, record.main_highest);
+    day.main_lowest = std::min(day.main_lowest, record.main_lowest);
+    day.sub_highest = std::max(day.sub_highest, record.sub_highest);
+    day.sub_lowest = std::min(day.sub_lowest, record.sub_lowest);
     day.record_count = count + 1;
     day.serial_units += record.serial_units;
 }
@@ -97,13 +99,15 @@ int slot_of_time(int hour, int minute, const WindowSettings& window)
 
 bool merge_day_entry(DayList& list, const DayEntry& record, const WindowSettings& window)
 {
-    if (!list.days.empty() && same_date(list.days[list.last_day], record)) {
+    std::uint64_t key = date_key(record);
+    if (!list.days.empty() && key == list.last_key) {
         fold_record(list.days[list.last_day], record, window);
         return true;
     }
-    long found = find_day(list, record);
+    long found = find_day(list, key);
     if (found >= 0) {
         list.last_day = static_cast<std::size_t>(found);
+        list.last_key = key;
         fold_record(list.days[list.last_day], record, window);
         return true;
     }
@@ -117,6 +121,7 @@ bool merge_day_entry(DayList& list, const DayEntry& record, const WindowSettings
     std::memset(day.chart_text, '.', sizeof day.chart_text);
     day.chart_text[window.chartWidth] = '\0';
     list.last_day = list.days.size() - 1;
+    list.last_key = key;
     index_day(list.index, list.days, list.last_day);
     return true;
 }

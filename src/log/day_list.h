@@ -20,6 +20,7 @@ struct DayList {
     std::vector<DayEntry> days;         // in order of first occurrence
     std::vector<std::uint32_t> index;   // open addressing: day number + 1, 0 empty
     std::size_t last_day = 0;           // the day the previous record joined
+    std::uint64_t last_key = 0;         // and its date
 };
 
 // The chart column of a record at `hour`:`minute` in `window`:

@@ -48,7 +48,19 @@ constexpr std::array<std::int16_t, 256> kReadings = make_reading_table();
 static_assert(kReadings[0] == 157 && kReadings[63] == 329 && kReadings[189] == 675 &&
               kReadings[255] == 857);
 
-std::int16_t bcd(std::uint8_t byte) { return static_cast<std::int16_t>((byte >> 4) * 10 + (byte & 0x0F)); }
+constexpr std::array<std::int16_t, 256> make_bcd_table()
+{
+    std::array<std::int16_t, 256> table{};
+    for (int byte = 0; byte < 256; ++byte)
+        table[byte] = static_cast<std::int16_t>((byte >> 4) * 10 + (byte & 0x0F));
+    return table;
+}
+
+// BCD values of every byte; digits above 9 count with their value.
+constexpr std::array<std::int16_t, 256> kBcd = make_bcd_table();
+static_assert(kBcd[0x97] == 97 && kBcd[0x1A] == 20 && kBcd[0xFF] == 165);
+
+std::int16_t bcd(std::uint8_t byte) { return kBcd[byte]; }
 
 std::int16_t word(const std::uint8_t* bytes)
 {
