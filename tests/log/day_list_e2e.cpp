@@ -51,6 +51,26 @@ TEST(DayListE2e, SameMonthAndDayInTwoYearsAreTwoDays)
                        "1998/01/01,6.50,1.57,1.57,3.00,1.57,1.57,   2,  0分 0秒\n"));
 }
 
+TEST(DayListE2e, MalformedMonthsMakeDaysOfTheirOwn)
+{
+    const std::vector<LogRecordSpec> records = {
+        {.hour = 9, .raw_month = 0x00},
+        {.hour = 9, .raw_month = 0xFF},  // BCD digits of 15: month 165
+        {.hour = 9, .minute = 10, .raw_month = 0xFF},
+        {.hour = 9},
+    };
+    const std::string log = log_of(records);
+    expect_report(run_on_log("8,17,5", log, {}),
+                  kChartAxis8To17 +
+                      "01>0001............................................................\n"
+                      "02>16501.......*....................................................\n"
+                      "03>0101............................................................\n");
+    expect_report(run_on_log("8,17,5", log, {"-4"}),
+                  sjis("1997/00/01,6.50,1.57,1.57,3.00,1.57,1.57,   1,  0分 0秒\n"
+                       "1997/165/01,6.50,1.57,1.57,3.00,1.57,1.57,   2,  0分 0秒\n"
+                       "1997/01/01,6.50,1.57,1.57,3.00,1.57,1.57,   1,  0分 0秒\n"));
+}
+
 TEST(DayListE2e, RecordsOutsideTheWindowMarkNothingButCount)
 {
     const std::vector<LogRecordSpec> records = {

@@ -8,9 +8,12 @@
 
 namespace {
 
-TEST(DayListingE2e, EmptyLogWritesNothing)
+TEST(DayListingE2e, EmptyLogWritesNothingInEitherListing)
 {
-    expect_report(run_on_log("8,17,5", "", {"-4"}), "");
+    for (const char* mode : {"-4", "-3"}) {
+        SCOPED_TRACE(mode);
+        expect_report(run_on_log("8,17,5", "", {mode}), "");
+    }
 }
 
 TEST(DayListingE2e, FieldsKeepTheirWidthsAndWideValuesShiftTheLine)

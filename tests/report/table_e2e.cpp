@@ -142,14 +142,14 @@ TEST(TableE2e, MoreRecordsThanSixteenBitsHoldShowTheirTrueCounts)
 
 TEST(TableE2e, DayWithManySerialUnitsShowsItsTrueTime)
 {
-    // 100 records of 30 units and one of 1: 3001 units, 60020 seconds.
-    std::vector<LogRecordSpec> records = records_of_day({.serial = 0xFF}, 100);
-    records.push_back({.hour = 2, .serial = 0x01});
+    // 1100 records of 30 units and one of 1: 33001 units, 660020 seconds.
+    std::vector<LogRecordSpec> records = records_of_day({.serial = 0xFF}, 1100);
+    records.push_back({.hour = 23, .serial = 0x01});
     expect_report(run_on_log("8,17,5", log_of(records), {"-2"}),
                   sjis(kTableHeader +
-                       "|1997/01/01|6.50|1.57|1.57|3.00|1.57|1.57| 101|1000分20秒|\n" + kTableRule +
-                       "|   ＬＸ使用時間    ：約   8 時間 25 分(   505 分)      |\n"
-                       "|   シリアル使用時間：約 1000 分   20 秒( 60020 秒)      |\n" +
+                       "|1997/01/01|6.50|1.57|1.57|3.00|1.57|1.57|1101|11000分20秒|\n" + kTableRule +
+                       "|   ＬＸ使用時間    ：約  91 時間 45 分(  5505 分)      |\n"
+                       "|   シリアル使用時間：約 11000 分   20 秒( 660020 秒)      |\n" +
                        kTotalsEnd));
 }
 
