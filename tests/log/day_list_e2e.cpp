@@ -108,6 +108,39 @@ TEST(DayListE2e, RunningMeansTruncateTowardZeroAtEveryStep)
                   sjis("1997/01/01,2.60,1.57,1.57,-2.60,1.57,1.57,   3,  0分 0秒\n"));
 }
 
+struct AverageSeries {
+    int records;
+    int (*main_average)(int i);  // millivolts of record i
+    int (*sub_average)(int i);
+};
+
+// Each step truncates the mean so far, so over a long day the stored mean
+// drifts well below the exact one: day 1 ends at 6009 and -3008 mV (exact
+// 6050.0 and -3047.6), day 2 at 4936 and 330 (4959.6 and 330.5), day 3 at
+// 6804 and -1595 (6953.5 and -1744.5).
+const AverageSeries kLongDays[] = {
+    {200, [](int i) { return 6000 + i * 37 % 101; }, [](int i) { return -(3000 + i * 53 % 97); }},
+    {99, [](int i) { return i % 2 == 0 ? 1000 : 9000; }, [](int i) { return i % 2 == 0 ? 32767 : -32768; }},
+    {300, [](int i) { return 8000 - i * 7; }, [](int i) { return -100 - i * 11; }},
+};
+
+TEST(DayListE2e, RunningMeansOfLongDaysKeepEveryTruncation)
+{
+    std::vector<LogRecordSpec> records;
+    int day = 1;
+    for (const AverageSeries& series : kLongDays) {
+        for (int i = 0; i < series.records; ++i)
+            records.push_back({.day = day, .hour = i / 60, .minute = i % 60,
+                               .main_average = static_cast<std::uint16_t>(series.main_average(i)),
+                               .sub_average = static_cast<std::uint16_t>(series.sub_average(i))});
+        ++day;
+    }
+    expect_report(run_on_log("8,17,5", log_of(records), {"-4"}),
+                  sjis("1997/01/01,6.01,1.57,1.57,-3.01,1.57,1.57, 200,  0分 0秒\n"
+                       "1997/01/02,4.94,1.57,1.57,0.33,1.57,1.57,  99,  0分 0秒\n"
+                       "1997/01/03,6.80,1.57,1.57,-1.60,1.57,1.57, 300,  0分 0秒\n"));
+}
+
 TEST(DayListE2e, HighestAndLowestReadingsFollowTheRecords)
 {
     // Reading bytes: 38 -> 261, 39 -> 264, 40 -> 266, 41 -> 269 hundredths;
