@@ -50,9 +50,9 @@ std::string two_days_of_may_1997()
     return log_of(records);
 }
 
-// The highest and lowest readings stop at 1/63 steps of the span from 1.57 V
-// to 3.3 V per byte, so a log can give 6.56, 2.99, 5.99 and 3.02 but not
-// 6.57, 2.98, 5.98 and 3.03; everything else is as in the usual two-day form.
+// A reading byte moves the figure in steps of 1/63 of the span from 1.57 V
+// to 3.3 V, so the highest and lowest readings of a log keep to those steps:
+// 6.56 and 5.99 are in reach, 6.57 and 5.98 are not.
 TEST(TableE2e, TwoDaysOfMay1997WithTheirTotals)
 {
     expect_report(run_on_log("8,17,5", two_days_of_may_1997(), {"-2"}),
