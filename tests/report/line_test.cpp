@@ -1,0 +1,156 @@
+#include "report/line.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// printf's text for `value` in `format` with `width`: the conversions the
+// appenders stand in for.
+std::string printf_text(const char* format, std::int64_t value, int width)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, width, static_cast<long long>(value));
+    return text;
+}
+
+std::string number_text(std::int64_t value, int width)
+{
+    Line line;
+    append_number(line, value, width);
+    return std::string(line_text(line));
+}
+
+std::string zero_padded_text(std::int64_t value, int width)
+{
+    Line line;
+    append_zero_padded(line, value, width);
+    return std::string(line_text(line));
+}
+
+// Values where the number of digits changes, and the ends of 16 and 64 bits.
+const std::int64_t kBoundaryValues[] = {0, 1, 9, 10, 99, 100, 999, 1000, 9999, 10000, 32767, 32768, 65535,
+                                        2147483647, 2147483648LL, 999999999999LL, 1000000000000LL,
+                                        INT64_MAX, -1, -9, -10, -99, -100, -32768, -32769,
+                                        -2147483648LL, -2147483649LL, INT64_MIN + 1, INT64_MIN};
+
+}  // namespace
+
+TEST(AppendNumbers, PaddedWithSpacesOrZeros)
+{
+    struct Case {
+        std::int64_t value;
+        int width;
+        const char* spaces;  // append_number
+        const char* zeros;   // append_zero_padded
+    };
+    const Case cases[] = {
+        {60, 4, "  60", "0060"},
+        {0, 4, "   0", "0000"},
+        {4, 2, " 4", "04"},
+        {59, 2, "59", "59"},
+        {1997, 4, "1997", "1997"},
+        {165, 2, "165", "165"},        // wider than the width: all digits
+        {12345, 2, "12345", "12345"},
+        {-5, 2, "-5", "-5"},
+        {-5, 4, "  -5", "-005"},       // the sign takes one of the width's places
+        {-1234, 4, "-1234", "-1234"},
+        {7, 1, "7", "7"},
+        {INT64_MAX, 4, "9223372036854775807", "9223372036854775807"},
+        {INT64_MIN, 4, "-9223372036854775808", "-9223372036854775808"},
+        {INT64_MIN, 22, "  -9223372036854775808", "-009223372036854775808"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(number_text(c.value, c.width), c.spaces) << c.value << " width " << c.width;
+        EXPECT_EQ(zero_padded_text(c.value, c.width), c.zeros) << c.value << " width " << c.width;
+    }
+}
+
+TEST(AppendNumbers, MatchPrintfAtEveryBoundaryAndWidth)
+{
+    for (std::int64_t value : kBoundaryValues) {
+        for (int width = 1; width <= 24; ++width) {
+            EXPECT_EQ(number_text(value, width), printf_text("%*lld", value, width)) << value << " width " << width;
+            EXPECT_EQ(zero_padded_text(value, width), printf_text("%0*lld", value, width))
+                << value << " width " << width;
+        }
+    }
+    EXPECT_EQ(number_text(7, 0), "7");
+}
+
+TEST(AppendVolts, TwoDecimalVoltsOfEitherUnit)
+{
+    struct Case {
+        std::int16_t value;
+        VoltsUnit unit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {6505, VoltsUnit::millivolts, "6.51"},  {2650, VoltsUnit::millivolts, "2.65"},
+        {-32768, VoltsUnit::millivolts, "-32.77"}, {-1, VoltsUnit::millivolts, "-0.00"},
+        {266, VoltsUnit::hundredths, "2.66"},   {32767, VoltsUnit::hundredths, "327.67"},
+    };
+    for (const Case& c : cases) {
+        Line line;
+        append_volts(line, c.value, c.unit);
+        EXPECT_EQ(line_text(line), c.text) << c.value;
+    }
+}
+
+TEST(Line, AppendersBuildALineLeftToRight)
+{
+    Line line;
+    append_number(line, 1997, 4);
+    append_text(line, "/");
+    append_zero_padded(line, 4, 2);
+    append_text(line, "/");
+    append_zero_padded(line, 2, 2);
+    append_text(line, ",");
+    append_volts(line, 2650, VoltsUnit::millivolts);
+    append_text(line, ",");
+    append_number(line, 60, 4);
+    append_text(line, "");
+    EXPECT_EQ(line_text(line), "1997/04/02,2.65,  60");
+    EXPECT_EQ(line.length, 20);
+}
+
+TEST(Line, StartsEmpty)
+{
+    Line line;
+    EXPECT_EQ(line_text(line), "");
+}
+
+TEST(Line, NeverWritesPastItsBuffer)
+{
+    struct Guarded {
+        Line line;
+        char guard[64];
+    };
+    Guarded g;
+    std::memset(g.guard, 'G', sizeof g.guard);
+    const std::string long_text(300, 'x');
+    append_text(g.line, long_text);
+    append_number(g.line, INT64_MIN, 60);
+    append_zero_padded(g.line, INT64_MIN, 60);
+    append_volts(g.line, -32768, VoltsUnit::hundredths);
+    EXPECT_LE(g.line.length, kLineBufferSize);
+    EXPECT_EQ(line_text(g.line), long_text.substr(0, line_text(g.line).size()));
+    EXPECT_EQ(std::string(g.guard, sizeof g.guard), std::string(sizeof g.guard, 'G'));
+}
+
+TEST(PutLine, WritesTheTextAndANewline)
+{
+    std::string captured;
+    Output out;
+    capture_output(out, &captured);
+    Line line;
+    append_text(line, "1997/04/02");
+    put_line(out, line);
+    put_line(out, Line{});
+    ASSERT_TRUE(flush_output(out));
+    EXPECT_EQ(captured, "1997/04/02\n\n");
+}
