@@ -77,7 +77,7 @@ std::int16_t running_mean(std::int16_t mean, std::int64_t count, std::int16_t va
 void fold_record(DayEntry& day, const DayEntry& record, const WindowSettings& window)
 {
     int slot = slot_of_time(record.hour, record.minute, window);
-    if (slot >= 0 && slot < window.chartWidth)
+    if (slot >= 0)
         day.chart_text[slot] = record.serial_units > 0 ? 'O' : '*';
     std::int64_t count = day.record_count;
     day.main_average = running_mean(day.main_average, count, record.main_average);
@@ -94,6 +94,8 @@ void fold_record(DayEntry& day, const DayEntry& record, const WindowSettings& wi
 
 int slot_of_time(int hour, int minute, const WindowSettings& window)
 {
+    if (hour < window.start_hour || hour > window.end_hour || minute > 59)
+        return -1;
     return (hour - window.start_hour) * window.slotsPerHour + minute * window.slotsPerHour / 60;
 }
 

@@ -23,11 +23,11 @@ struct DayList {
     std::uint64_t last_key = 0;         // and its date
 };
 
-// The chart column of a record at `hour`:`minute` in `window`:
+// The chart column of a record at `hour`:`minute` in `window`,
 // (hour - start hour) * slotsPerHour + minute * slotsPerHour / 60, so that
-// every minute of an hour falls into that hour's own columns. A record marks
-// its slot only when it lies in 0 to chartWidth - 1; one before the start
-// hour, after the end hour or with a malformed time marks nothing.
+// every minute of an hour falls into that hour's own columns; -1 when the
+// time lies outside the chart: before the start hour, after the end hour, or
+// a malformed minute past 59. A record marks its column only when it has one.
 int slot_of_time(int hour, int minute, const WindowSettings& window);
 
 // Takes the decoded `record` into `list`: as a new day when its date is new,

@@ -1,57 +1,79 @@
 #include "report/line.h"
 
+#include <array>
 #include <cstring>
 #include <utility>
 
-static void append_bytes(Line& line, const char* bytes, std::size_t size)
+namespace {
+
+constexpr std::array<char, 200> make_digit_pairs()
 {
-    std::size_t room = kLineBufferSize - static_cast<std::size_t>(line.length);
-    if (size > room)
-        size = room;
-    std::memcpy(line.text + line.length, bytes, size);
-    line.length += static_cast<int>(size);
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
 }
 
-static void append_repeated(Line& line, char c, int count)
+// "00" to "99", two digits at a time.
+constexpr std::array<char, 200> kDigitPairs = make_digit_pairs();
+
+// The decimal digits of `magnitude`, written backwards from `end`; returns their start.
+char* digits_before(char* end, std::uint64_t magnitude)
+{
+    while (magnitude >= 100) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[magnitude % 100 * 2], 2);
+        magnitude /= 100;
+    }
+    if (magnitude >= 10) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[magnitude * 2], 2);
+    } else {
+        *--end = static_cast<char>('0' + magnitude);
+    }
+    return end;
+}
+
+void append_repeated(Line& line, char c, int count)
 {
     for (; count > 0 && line.length < kLineBufferSize; --count)
         line.text[line.length++] = c;
 }
 
-// The decimal digits of |value|, written backwards from `end`; returns their start.
-static char* digits_before(char* end, std::int64_t value)
-{
-    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    do {
-        *--end = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    return end;
-}
-
 // "%Nd" pads with spaces before the sign, "%0Nd" with zeros after it.
-static void append_decimal(Line& line, std::int64_t value, int width, bool zero_padded)
+void append_decimal(Line& line, std::int64_t value, int width, bool zero_padded)
 {
-    char buffer[20];
-    char* end = buffer + sizeof buffer;
-    char* digits = digits_before(end, value);
-    int length = static_cast<int>(end - digits) + (value < 0 ? 1 : 0);
+    char field[20];  // the digits of any 64-bit magnitude
+    char* end = field + sizeof field;
+    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    char* digits = digits_before(end, magnitude);
+    int padding = width - static_cast<int>(end - digits) - (value < 0);
     if (!zero_padded)
-        append_repeated(line, ' ', width - length);
+        append_repeated(line, ' ', padding);
     if (value < 0)
-        append_bytes(line, "-", 1);
+        append_text(line, "-");
     if (zero_padded)
-        append_repeated(line, '0', width - length);
-    append_bytes(line, digits, static_cast<std::size_t>(end - digits));
+        append_repeated(line, '0', padding);
+    append_text(line, {digits, static_cast<std::size_t>(end - digits)});
 }
 
-void append_text(Line& line, std::string_view text) { append_bytes(line, text.data(), text.size()); }
+}  // namespace
 
 void append_number(Line& line, std::int64_t value, int width) { append_decimal(line, value, width, false); }
 
 void append_zero_padded(Line& line, std::int64_t value, int width) { append_decimal(line, value, width, true); }
 
-void append_volts(Line& line, std::int16_t value, VoltsUnit unit) { append_text(line, volts_text(value, unit)); }
+void append_volts(Line& line, std::int16_t value, VoltsUnit unit)
+{
+    std::string_view volts = volts_text(value, unit);
+    if (line.length + kVoltsTextSize > kLineBufferSize)
+        return append_text(line, volts);
+    // The cached text sits in a buffer of kVoltsTextSize: one fixed-size copy.
+    std::memcpy(line.text + line.length, volts.data(), kVoltsTextSize);
+    line.length += static_cast<int>(volts.size());
+}
 
 void append_date(Line& line, const DayEntry& entry)
 {

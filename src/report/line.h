@@ -6,7 +6,9 @@
 // (the longest line any figures can give is well below its size).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "log/record.h"
@@ -20,8 +22,15 @@ struct Line {
     char text[kLineBufferSize];
 };
 
-// Appends `text`.
-void append_text(Line& line, std::string_view text);
+// Appends `text`. Inline, so that the many short fixed texts of a line are
+// copied without a call.
+inline void append_text(Line& line, std::string_view text)
+{
+    std::size_t room = kLineBufferSize - static_cast<std::size_t>(line.length);
+    std::size_t size = text.size() < room ? text.size() : room;
+    std::memcpy(line.text + line.length, text.data(), size);
+    line.length += static_cast<int>(size);
+}
 // Appends `value` in decimal right-aligned in `width` characters, padded
 // with spaces ("%Nd").
 void append_number(Line& line, std::int64_t value, int width);

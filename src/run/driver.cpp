@@ -75,17 +75,22 @@ bool reported_on_output(Failure failure)
     return failure >= Failure::settings_format && failure <= Failure::settings_order;
 }
 
-// Ends the run: flushes what it wrote, writes the failure's message (a lost
-// output counts as one) and returns the exit status.
+// Ends the run: flushes what it wrote, writes the failure's message and
+// returns the exit status. Output that could not be written is a failure of
+// its own, reported on standard error when nothing else went wrong, or when
+// the lost output was the failure's own message.
 int finish(Output& out, Output& err, Failure failure, const std::string& path)
 {
-    if (!flush_output(out) && failure == Failure::none)
+    if (reported_on_output(failure))
+        put_text(out, message_of(failure, path));
+    if (!flush_output(out) && (failure == Failure::none || reported_on_output(failure)))
         failure = Failure::output_lost;
     if (failure == Failure::none)
         return 0;
-    Output& stream = reported_on_output(failure) ? out : err;
-    put_text(stream, message_of(failure, path));
-    flush_output(stream);
+    if (!reported_on_output(failure)) {
+        put_text(err, message_of(failure, path));
+        flush_output(err);
+    }
     return 1;
 }
 

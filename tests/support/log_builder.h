@@ -28,9 +28,9 @@ struct LogRecordSpec {
     std::uint8_t sub_highest = 0;
     std::uint8_t sub_lowest = 0;
     std::uint8_t serial = 0;            // two 4-bit counts of 20-second units
-    std::optional<std::uint8_t> raw_month;
-    std::optional<std::uint8_t> raw_hour;
-    std::optional<std::uint8_t> raw_minute;
+    std::optional<std::uint8_t> raw_month = {};
+    std::optional<std::uint8_t> raw_hour = {};
+    std::optional<std::uint8_t> raw_minute = {};
 };
 
 inline std::uint8_t bcd(int value) { return static_cast<std::uint8_t>((value / 10) << 4 | value % 10); }

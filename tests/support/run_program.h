@@ -20,16 +20,17 @@ struct ProgramRun {
 };
 
 struct RunOptions {
-    // argv[0]; empty: the sandbox's bin/battrep as an absolute path.
-    std::string argv0;
+    // The text of argv[0] (what runs is always bin/battrep); empty: the
+    // sandbox's bin/battrep as an absolute path.
+    std::string argv0 = {};
     // Extra environment variables (set, or replaced when already set).
-    std::vector<std::pair<std::string, std::string>> env;
+    std::vector<std::pair<std::string, std::string>> env = {};
     // Variables removed from the environment (e.g. "BATTREP_DRIVE_C", "HOME").
-    std::vector<std::string> unset;
+    std::vector<std::string> unset = {};
     // Standard output goes to this file instead of being captured (e.g. "/dev/full").
-    std::optional<std::string> stdout_file;
+    std::optional<std::string> stdout_file = {};
     // Address-space limit for the program, in bytes (setrlimit RLIMIT_AS).
-    std::optional<long> address_space_limit;
+    std::optional<long> address_space_limit = {};
 };
 
 class Sandbox {
