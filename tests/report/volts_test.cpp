@@ -30,7 +30,8 @@ std::string reference_volts(int value, VoltsUnit unit)
     std::snprintf(scientific, sizeof scientific, "%.15e", value / divisor_of(unit));
     const bool negative = scientific[0] == '-';
     const char* mantissa = scientific + (negative ? 1 : 0);  // d.ddddddddddddddde+XX
-    std::string digits = std::string(1, mantissa[0]) + std::string(mantissa + 2, 15);
+    std::string digits(1, mantissa[0]);
+    digits.append(mantissa + 2, 15);
     const int exponent = std::atoi(std::strchr(mantissa, 'e') + 1);
     // The 16 digits are an integer times 10^(exponent - 15); a thousandth is 10^-3.
     const std::uint64_t thousandths = std::stoull(digits) / power_of_ten(12 - exponent);
