@@ -1,0 +1,99 @@
+// The daily table and the day listing written from day figures directly, so
+// that rows no log can give (readings between two reading steps) are shown
+// exactly as well.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "report/table.h"
+#include "support/sjis.h"
+
+namespace {
+
+DayEntry day_of(int year, int month, int day, int main_average, int main_highest, int main_lowest,
+                int sub_average, int sub_highest, int sub_lowest, int records, int serial_units)
+{
+    DayEntry e{};
+    e.year = static_cast<std::int16_t>(year);
+    e.month = static_cast<std::int16_t>(month);
+    e.day = static_cast<std::int16_t>(day);
+    e.main_average = static_cast<std::int16_t>(main_average);
+    e.main_highest = static_cast<std::int16_t>(main_highest);
+    e.main_lowest = static_cast<std::int16_t>(main_lowest);
+    e.sub_average = static_cast<std::int16_t>(sub_average);
+    e.sub_highest = static_cast<std::int16_t>(sub_highest);
+    e.sub_lowest = static_cast<std::int16_t>(sub_lowest);
+    e.record_count = records;
+    e.serial_units = serial_units;
+    return e;
+}
+
+const DayEntry kMay14 = day_of(1997, 5, 14, 6512, 657, 612, 3010, 305, 298, 96, 25);
+const DayEntry kMay15 = day_of(1997, 5, 15, 6480, 651, 598, 3004, 303, 297, 12, 0);
+
+template <typename Write>
+std::string written(Write write)
+{
+    static Output out;
+    std::string captured;
+    capture_output(out, &captured);
+    write(out);
+    flush_output(out);
+    return captured;
+}
+
+}  // namespace
+
+TEST(DailyTable, TwoDaysOfMayWithTheirTotals)
+{
+    std::string table = written([](Output& out) {
+        print_table_header(out);
+        print_table_row(out, kMay14);
+        print_table_row(out, kMay15);
+        print_usage_totals(out, 96 + 12, 25, 5);
+    });
+    EXPECT_EQ(table, sjis("+----------+--------------+--------------+----+---------+\n"
+                          "|          |メインバッテリ| サブバッテリ |記録|シリアル |\n"
+                          "|   日付   +--------------+--------------+    |   IR    |\n"
+                          "|          |平均|最大|最小|平均|最大|最小|回数|使用時間 |\n"
+                          "+----------+--------------+--------------+----+---------+\n"
+                          "|1997/05/14|6.51|6.57|6.12|3.01|3.05|2.98|  96|  8分20秒|\n"
+                          "|1997/05/15|6.48|6.51|5.98|3.00|3.03|2.97|  12|  0分 0秒|\n"
+                          "+----------+--------------+--------------+----+---------+\n"
+                          "|   ＬＸ使用時間    ：約   9 時間  0 分(   540 分)      |\n"
+                          "|   シリアル使用時間：約   8 分   20 秒(   500 秒)      |\n"
+                          "+-------------------------------------------------------+\n"));
+}
+
+TEST(DayListing, TwoDaysOfMay)
+{
+    std::string listing = written([](Output& out) {
+        print_day_listing_row(out, kMay14);
+        print_day_listing_row(out, kMay15);
+    });
+    EXPECT_EQ(listing, sjis("1997/05/14,6.51,6.57,6.12,3.01,3.05,2.98,  96,  8分20秒\n"
+                            "1997/05/15,6.48,6.51,5.98,3.00,3.03,2.97,  12,  0分 0秒\n"));
+}
+
+// Every table line is 57 columns wide on a Shift-JIS screen, where a
+// double-byte character takes two columns: as many bytes as columns.
+TEST(DailyTable, EveryLineIs57ColumnsWide)
+{
+    std::string table = written([](Output& out) {
+        print_table_header(out);
+        print_table_row(out, kMay14);
+        print_usage_totals(out, 108, 25, 5);
+    });
+    std::size_t start = 0;
+    for (std::size_t end; (end = table.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_EQ(end - start, 57u) << utf8_of_sjis(table.substr(start, end - start));
+}
+
+TEST(UsageTotals, TotalsBeyond16BitsKeepTheirTrueValue)
+{
+    std::string footer = written([](Output& out) { print_usage_totals(out, 525600, 40000, 1); });
+    EXPECT_EQ(footer, sjis("+----------+--------------+--------------+----+---------+\n"
+                           "|   ＬＸ使用時間    ：約  8760 時間  0 分( 525600 分)      |\n"
+                           "|   シリアル使用時間：約 13333 分   20 秒( 800000 秒)      |\n"
+                           "+-------------------------------------------------------+\n"));
+}
