@@ -59,21 +59,6 @@ void make_room_for_day(DayList& list)
     list.index.swap(larger);
 }
 
-// The day's mean after one more value, (mean * count + value) / (count + 1):
-// widened so that nothing wraps, truncated toward zero like every division
-// here, stored back in 16 bits. With mean and value not negative the total is
-// mean * (count + 1) + (value - mean), so a value within count + 1 of the
-// mean leaves the mean, or one below it when the value is lower; that is
-// most records of a long day, and it spares their division.
-std::int16_t running_mean(std::int16_t mean, std::int64_t count, std::int16_t value)
-{
-    std::int64_t count_after = count + 1;
-    std::int64_t difference = value - mean;
-    if (mean >= 0 && value >= 0 && difference >= -count_after && difference < count_after)
-        return static_cast<std::int16_t>(mean - (difference < 0));
-    return static_cast<std::int16_t>((mean * count + value) / count_after);
-}
-
 void fold_record(DayEntry& day, const DayEntry& record, const WindowSettings& window)
 {
     int slot = slot_of_time(record.hour, record.minute, window);
@@ -90,7 +75,93 @@ void fold_record(DayEntry& day, const DayEntry& record, const WindowSettings& wi
     day.serial_units += record.serial_units;
 }
 
+// A record's column is the sum of the parts of its hour byte and its minute
+// byte; a part that lies outside the chart is so far below zero that the sum
+// stays negative.
+constexpr std::int16_t kNoColumn = -1000;
+
+// The parts of every hour and minute byte in `window`, which make the column
+// that slot_of_time gives for their BCD values: hours from the start hour to
+// the end hour and minutes up to 59 have one, others none.
+struct ColumnsOfTimeBytes {
+    std::int16_t of_hour[256];    // (hour - start hour) * slotsPerHour
+    std::int16_t of_minute[256];  // minute * slotsPerHour / 60
+};
+
+ColumnsOfTimeBytes columns_of_time_bytes(const WindowSettings& window)
+{
+    ColumnsOfTimeBytes columns;
+    for (int byte = 0; byte < 256; ++byte) {
+        int value = bcd_value(static_cast<std::uint8_t>(byte));
+        bool hour_inside = value >= window.start_hour && value <= window.end_hour;
+        columns.of_hour[byte] = static_cast<std::int16_t>(
+            hour_inside ? (value - window.start_hour) * window.slotsPerHour : kNoColumn);
+        columns.of_minute[byte] = static_cast<std::int16_t>(value <= 59 ? value * window.slotsPerHour / 60 : kNoColumn);
+    }
+    return columns;
+}
+
+std::uint32_t date_bytes(const std::uint8_t* record)
+{
+    std::uint32_t bytes;
+    std::memcpy(&bytes, record + kYearHighOffset, sizeof bytes);
+    return bytes;
+}
+
+// Folds the records from `from` on that carry `same_date_bytes` into `day`
+// and returns the first that does not (or `end`). Equal date bytes are an
+// equal date. The fold is merge_day_entry's with the day's figures held in
+// locals, and the highest and lowest readings kept as reading bytes: a larger
+// byte never gives a lower reading, so the highest byte gives the highest
+// reading.
+const std::uint8_t* fold_records_of_date(DayEntry& day, std::uint32_t same_date_bytes, const std::uint8_t* from,
+                                         const std::uint8_t* end, const ColumnsOfTimeBytes& columns)
+{
+    std::int16_t main_average = day.main_average, sub_average = day.sub_average;
+    std::uint8_t main_highest = 0, main_lowest = 255, sub_highest = 0, sub_lowest = 255;
+    std::int64_t record_count = day.record_count, serial_units = day.serial_units;
+    const std::uint8_t* r = from;
+    for (; r != end && date_bytes(r) == same_date_bytes; r += kLogRecordSize) {
+        int units = (r[kSerialUseOffset] & 0x0F) + (r[kSerialUseOffset] >> 4);
+        int column = columns.of_hour[r[kHourOffset]] + columns.of_minute[r[kMinuteOffset]];
+        if (column >= 0)
+            day.chart_text[column] = units > 0 ? 'O' : '*';
+        main_average = running_mean(main_average, record_count, average_of_bytes(r + kMainAverageOffset));
+        sub_average = running_mean(sub_average, record_count, average_of_bytes(r + kSubAverageOffset));
+        main_highest = std::max(main_highest, r[kMainHighestOffset]);
+        main_lowest = std::min(main_lowest, r[kMainLowestOffset]);
+        sub_highest = std::max(sub_highest, r[kSubHighestOffset]);
+        sub_lowest = std::min(sub_lowest, r[kSubLowestOffset]);
+        ++record_count;
+        serial_units += units;
+    }
+    if (r == from)
+        return r;
+    day.main_average = main_average;
+    day.sub_average = sub_average;
+    day.main_highest = std::max(day.main_highest, kReadingOfByte[main_highest]);
+    day.main_lowest = std::min(day.main_lowest, kReadingOfByte[main_lowest]);
+    day.sub_highest = std::max(day.sub_highest, kReadingOfByte[sub_highest]);
+    day.sub_lowest = std::min(day.sub_lowest, kReadingOfByte[sub_lowest]);
+    day.record_count = record_count;
+    day.serial_units = serial_units;
+    return r;
+}
+
 }  // namespace
+
+// With mean and value not negative the total is mean * (count + 1) + (value -
+// mean), so a value within count + 1 of the mean leaves the mean, or one below
+// it when the value is lower; that is most records of a long day, and it
+// spares their division.
+std::int16_t running_mean(std::int16_t mean, std::int64_t count, std::int16_t value)
+{
+    std::int64_t count_after = count + 1;
+    std::int64_t difference = value - mean;
+    if (mean >= 0 && value >= 0 && difference >= -count_after && difference < count_after)
+        return static_cast<std::int16_t>(mean - (difference < 0));
+    return static_cast<std::int16_t>((mean * count + value) / count_after);
+}
 
 int slot_of_time(int hour, int minute, const WindowSettings& window)
 {
@@ -125,5 +196,20 @@ bool merge_day_entry(DayList& list, const DayEntry& record, const WindowSettings
     list.last_day = list.days.size() - 1;
     list.last_key = key;
     index_day(list.index, list.days, list.last_day);
+    return true;
+}
+
+bool merge_log_records(DayList& list, const std::uint8_t* records, std::size_t count, const WindowSettings& window)
+{
+    const ColumnsOfTimeBytes columns = columns_of_time_bytes(window);
+    const std::uint8_t* end = records + count * kLogRecordSize;
+    DayEntry record;
+    while (records != end) {
+        decode_log_record(records, record);
+        if (!merge_day_entry(list, record, window))
+            return false;
+        records = fold_records_of_date(list.days[list.last_day], date_bytes(records), records + kLogRecordSize, end,
+                                       columns);
+    }
     return true;
 }

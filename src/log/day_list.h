@@ -23,6 +23,11 @@ struct DayList {
     std::uint64_t last_key = 0;         // and its date
 };
 
+// The day's mean after one more value, (mean * count + value) / (count + 1):
+// widened so that nothing wraps, truncated toward zero like every division
+// here, stored back in 16 bits.
+std::int16_t running_mean(std::int16_t mean, std::int64_t count, std::int16_t value);
+
 // The chart column of a record at `hour`:`minute` in `window`,
 // (hour - start hour) * slotsPerHour + minute * slotsPerHour / 60, so that
 // every minute of an hour falls into that hour's own columns; -1 when the
@@ -34,3 +39,10 @@ int slot_of_time(int hour, int minute, const WindowSettings& window);
 // else folded into the day of its date. Returns false, leaving the list as
 // it was, when memory for a new day cannot be had.
 bool merge_day_entry(DayList& list, const DayEntry& record, const WindowSettings& window);
+
+// Takes the `count` whole log records at `records` into `list`, in order, as
+// decode_log_record and merge_day_entry would one by one; the records of the
+// last day's date are folded without the search. Returns false when memory
+// for a new day cannot be had: the records before that one are taken.
+bool merge_log_records(DayList& list, const std::uint8_t* records, std::size_t count,
+                       const WindowSettings& window);

@@ -44,48 +44,8 @@ constexpr std::array<std::int16_t, 256> make_reading_table()
     return table;
 }
 
-constexpr std::array<std::int16_t, 256> kReadings = make_reading_table();
-static_assert(kReadings[0] == 157 && kReadings[63] == 329 && kReadings[189] == 675 &&
-              kReadings[255] == 857);
-
-constexpr std::array<std::int16_t, 256> make_bcd_table()
-{
-    std::array<std::int16_t, 256> table{};
-    for (int byte = 0; byte < 256; ++byte)
-        table[byte] = static_cast<std::int16_t>((byte >> 4) * 10 + (byte & 0x0F));
-    return table;
-}
-
-// BCD values of every byte; digits above 9 count with their value.
-constexpr std::array<std::int16_t, 256> kBcd = make_bcd_table();
-static_assert(kBcd[0x97] == 97 && kBcd[0x1A] == 20 && kBcd[0xFF] == 165);
-
-std::int16_t bcd(std::uint8_t byte) { return kBcd[byte]; }
-
-std::int16_t word(const std::uint8_t* bytes)
-{
-    return static_cast<std::int16_t>(bytes[0] | bytes[1] << 8);
-}
-
 }  // namespace
 
-int reading_of_byte(std::uint8_t b) { return kReadings[b]; }
-
-void decode_log_record(const std::uint8_t* record, DayEntry& entry)
-{
-    entry.year = static_cast<std::int16_t>(bcd(record[kYearHighOffset]) * 100 + bcd(record[kYearLowOffset]));
-    entry.month = bcd(record[kMonthOffset]);
-    entry.day = bcd(record[kDayOffset]);
-    entry.hour = bcd(record[kHourOffset]);
-    entry.minute = bcd(record[kMinuteOffset]);
-    entry.second = bcd(record[kSecondOffset]);
-    entry.main_average = word(record + kMainAverageOffset);
-    entry.sub_average = word(record + kSubAverageOffset);
-    entry.main_highest = kReadings[record[kMainHighestOffset]];
-    entry.main_lowest = kReadings[record[kMainLowestOffset]];
-    entry.sub_highest = kReadings[record[kSubHighestOffset]];
-    entry.sub_lowest = kReadings[record[kSubLowestOffset]];
-    std::uint8_t serial = record[kSerialUseOffset];
-    entry.serial_units = (serial & 0x0F) + (serial >> 4);
-    entry.record_count = 1;
-}
+constexpr std::array<std::int16_t, 256> kReadingOfByte = make_reading_table();
+static_assert(kReadingOfByte[0] == 157 && kReadingOfByte[63] == 329 && kReadingOfByte[189] == 675 &&
+              kReadingOfByte[255] == 857);

@@ -18,6 +18,7 @@
 //       19     1  unused
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 constexpr int kYearHighOffset = 0;
@@ -72,12 +73,46 @@ struct DayEntry {
     char chart_text[kChartTextSize];
 };
 
-// The value of one reading byte in hundredths of a volt: the integer part of
-// (b * 0.027460317460317456 + 1.57) * 100.0 evaluated exactly on those
+// The values of the reading bytes in hundredths of a volt: the integer part
+// of (b * 0.027460317460317456 + 1.57) * 100.0 evaluated exactly on those
 // double constants. 0 gives 157, 63 gives 329, 255 gives 857.
-int reading_of_byte(std::uint8_t b);
+extern const std::array<std::int16_t, 256> kReadingOfByte;
+
+inline int reading_of_byte(std::uint8_t b) { return kReadingOfByte[b]; }
+
+// The BCD value of `byte`; digits above 9 count with their value.
+inline std::int16_t bcd_value(std::uint8_t byte)
+{
+    return static_cast<std::int16_t>((byte >> 4) * 10 + (byte & 0x0F));
+}
+
+// The signed 16-bit average of the two little-endian bytes at `bytes`.
+inline std::int16_t average_of_bytes(const std::uint8_t* bytes)
+{
+    return static_cast<std::int16_t>(bytes[0] | bytes[1] << 8);
+}
 
 // Decodes the 20 bytes at `record` into `entry`'s date, time, figures and
 // serial-use units, with record count 1. Any byte values are accepted. The
 // chart text is not touched: only a new day of the day list needs one.
-void decode_log_record(const std::uint8_t* record, DayEntry& entry);
+// Inline, so that a caller that folds records keeps what it needs of them in
+// registers.
+inline void decode_log_record(const std::uint8_t* record, DayEntry& entry)
+{
+    entry.year = static_cast<std::int16_t>(bcd_value(record[kYearHighOffset]) * 100 +
+                                           bcd_value(record[kYearLowOffset]));
+    entry.month = bcd_value(record[kMonthOffset]);
+    entry.day = bcd_value(record[kDayOffset]);
+    entry.hour = bcd_value(record[kHourOffset]);
+    entry.minute = bcd_value(record[kMinuteOffset]);
+    entry.second = bcd_value(record[kSecondOffset]);
+    entry.main_average = average_of_bytes(record + kMainAverageOffset);
+    entry.sub_average = average_of_bytes(record + kSubAverageOffset);
+    entry.main_highest = kReadingOfByte[record[kMainHighestOffset]];
+    entry.main_lowest = kReadingOfByte[record[kMainLowestOffset]];
+    entry.sub_highest = kReadingOfByte[record[kSubHighestOffset]];
+    entry.sub_lowest = kReadingOfByte[record[kSubLowestOffset]];
+    std::uint8_t serial = record[kSerialUseOffset];
+    entry.serial_units = (serial & 0x0F) + (serial >> 4);
+    entry.record_count = 1;
+}

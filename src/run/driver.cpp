@@ -94,18 +94,19 @@ int finish(Output& out, Output& err, Failure failure, const std::string& path)
     return 1;
 }
 
-// Decodes the whole records of `block`, lists them in the record listing and
-// merges them into the days.
+// Merges the whole records of `block` into the days and, in the record
+// listing, lists each one once its day has been taken in.
 Failure take_records(const std::uint8_t* block, std::size_t records, const CommandLine& command,
                      const WindowSettings& window, DayList& days, Output& out)
 {
+    if (command.mode != kRecordListing)
+        return merge_log_records(days, block, records, window) ? Failure::none : Failure::no_memory;
     DayEntry record;
     for (std::size_t i = 0; i < records; ++i) {
         decode_log_record(block + i * kLogRecordSize, record);
-        if (command.mode == kRecordListing)
-            print_record_line(out, record);
         if (!merge_day_entry(days, record, window))
             return Failure::no_memory;
+        print_record_line(out, record);
     }
     return out.failed ? Failure::output_lost : Failure::none;
 }

@@ -1,0 +1,163 @@
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "log/day_list.h"
+#include "log/record.h"
+#include "support/log_builder.h"
+
+namespace {
+
+WindowSettings window_of(int start_hour, int end_hour)
+{
+    const int hours = end_hour - start_hour + 1;
+    const std::int16_t slots = slots_per_hour(hours);
+    return {static_cast<std::int16_t>(start_hour), static_cast<std::int16_t>(end_hour), 1, slots,
+            static_cast<std::int16_t>(hours * slots)};
+}
+
+// Windows of every length class: 1 to 4 hours, 5, 6, 7 to 12, 13 and 14,
+// 15 to 18, 19 to 24.
+const WindowSettings kWindows[] = {
+    window_of(8, 8),  window_of(8, 9),  window_of(8, 11), window_of(8, 12), window_of(8, 13),
+    window_of(8, 17), window_of(6, 18), window_of(3, 20), window_of(0, 23), window_of(23, 23),
+};
+
+// The list as the records make it one by one: each decoded, then merged.
+DayList merged_one_by_one(const std::string& log, const WindowSettings& window)
+{
+    DayList list;
+    DayEntry record;
+    for (std::size_t at = 0; at + kLogRecordSize <= log.size(); at += kLogRecordSize) {
+        decode_log_record(reinterpret_cast<const std::uint8_t*>(log.data() + at), record);
+        EXPECT_TRUE(merge_day_entry(list, record, window));
+    }
+    return list;
+}
+
+// The list as merge_log_records makes it from blocks of the given sizes (in
+// records), the last block taking what is left.
+DayList merged_in_blocks(const std::string& log, const std::vector<std::size_t>& blocks, const WindowSettings& window)
+{
+    DayList list;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(log.data());
+    std::size_t records = log.size() / kLogRecordSize, at = 0;
+    for (std::size_t block : blocks) {
+        std::size_t count = std::min(block, records - at);
+        EXPECT_TRUE(merge_log_records(list, bytes + at * kLogRecordSize, count, window));
+        at += count;
+    }
+    EXPECT_TRUE(merge_log_records(list, bytes + at * kLogRecordSize, records - at, window));
+    return list;
+}
+
+void expect_same_days(const DayList& expected, const DayList& actual)
+{
+    ASSERT_EQ(actual.days.size(), expected.days.size());
+    for (std::size_t i = 0; i < expected.days.size(); ++i) {
+        const DayEntry& e = expected.days[i];
+        const DayEntry& a = actual.days[i];
+        SCOPED_TRACE("day " + std::to_string(i + 1));
+        EXPECT_EQ(a.year, e.year);
+        EXPECT_EQ(a.month, e.month);
+        EXPECT_EQ(a.day, e.day);
+        EXPECT_EQ(a.hour, e.hour);
+        EXPECT_EQ(a.minute, e.minute);
+        EXPECT_EQ(a.second, e.second);
+        EXPECT_EQ(a.main_average, e.main_average);
+        EXPECT_EQ(a.main_highest, e.main_highest);
+        EXPECT_EQ(a.main_lowest, e.main_lowest);
+        EXPECT_EQ(a.sub_average, e.sub_average);
+        EXPECT_EQ(a.sub_highest, e.sub_highest);
+        EXPECT_EQ(a.sub_lowest, e.sub_lowest);
+        EXPECT_EQ(a.serial_units, e.serial_units);
+        EXPECT_EQ(a.record_count, e.record_count);
+        EXPECT_STREQ(a.chart_text, e.chart_text);
+    }
+}
+
+// A log in the way loggers write them, and worse: runs of records of one
+// date, going back now and then to an earlier date, a month byte 0x1A among
+// 0x20 (both month 20), hours and minutes of every byte value, averages near
+// a level and anywhere, and serial use on some records.
+std::string random_log(std::mt19937& random, int records)
+{
+    std::vector<LogRecordSpec> specs;
+    LogRecordSpec r;
+    int level = 6500;
+    for (int i = 0; i < records; ++i) {
+        unsigned pick = random() % 100;
+        if (pick < 3) {           // a new date
+            r.day = static_cast<int>(random() % 28 + 1);
+            r.month = static_cast<int>(random() % 12 + 1);
+            r.year = 1997 + static_cast<int>(random() % 3);
+            r.raw_month = {};
+            level = static_cast<int>(random() % 9000);
+        } else if (pick < 4) {    // month 20, written either way
+            r.month = 20;
+            r.raw_month = random() % 2 ? std::optional<std::uint8_t>(0x1A) : std::nullopt;
+        }
+        if (random() % 10 == 0) {
+            r.raw_hour = static_cast<std::uint8_t>(random());
+            r.raw_minute = static_cast<std::uint8_t>(random());
+        } else {
+            r.raw_hour = {};
+            r.raw_minute = {};
+            r.hour = static_cast<int>(random() % 24);
+            r.minute = static_cast<int>(random() % 60);
+        }
+        bool anywhere = random() % 20 == 0;
+        r.main_average = static_cast<std::uint16_t>(anywhere ? random() : level + random() % 40 - 20);
+        r.sub_average = static_cast<std::uint16_t>(anywhere ? random() : 3000 + random() % 10);
+        r.main_highest = static_cast<std::uint8_t>(random());
+        r.main_lowest = static_cast<std::uint8_t>(random());
+        r.sub_highest = static_cast<std::uint8_t>(random() % 8 + 50);
+        r.sub_lowest = static_cast<std::uint8_t>(random() % 8 + 48);
+        r.serial = static_cast<std::uint8_t>(random() % 6 == 0 ? random() : 0);
+        specs.push_back(r);
+    }
+    return log_of(specs);
+}
+
+}  // namespace
+
+TEST(MergeLogRecords, AnEmptyBlockTakesNothing)
+{
+    DayList list;
+    EXPECT_TRUE(merge_log_records(list, nullptr, 0, kWindows[0]));
+    EXPECT_TRUE(list.days.empty());
+}
+
+TEST(MergeLogRecords, ALongDayEqualsMergingOneByOne)
+{
+    std::vector<LogRecordSpec> specs;
+    for (int minute = 0; minute < 24 * 60; ++minute)
+        specs.push_back({.hour = minute / 60,
+                         .minute = minute % 60,
+                         .main_average = static_cast<std::uint16_t>(6500 - minute / 3),
+                         .main_highest = static_cast<std::uint8_t>(minute % 200),
+                         .main_lowest = static_cast<std::uint8_t>(200 - minute % 200),
+                         .serial = static_cast<std::uint8_t>(minute % 17 == 0 ? 0x21 : 0)});
+    std::string log = log_of(specs);
+    for (const WindowSettings& window : kWindows)
+        expect_same_days(merged_one_by_one(log, window), merged_in_blocks(log, {}, window));
+}
+
+TEST(MergeLogRecords, RandomLogsInRandomBlocksEqualMergingOneByOne)
+{
+    std::mt19937 random(20261220);
+    for (const WindowSettings& window : kWindows)
+        for (int round = 0; round < 20; ++round) {
+            std::string log = random_log(random, 3000);
+            std::vector<std::size_t> blocks;
+            for (int b = 0; b < 6; ++b)
+                blocks.push_back(random() % 3 == 0 ? 1 : random() % 700);
+            SCOPED_TRACE("window " + std::to_string(window.start_hour) + "-" + std::to_string(window.end_hour) +
+                         ", round " + std::to_string(round));
+            expect_same_days(merged_one_by_one(log, window), merged_in_blocks(log, blocks, window));
+        }
+}
