@@ -1,0 +1,29 @@
+# Runs the Windows test programs under wine, in a wine prefix of the build's
+# own (its drive C is build/.../wineprefix/drive_c).
+#
+# One wine server, started persistent by the fixture wine.start and stopped
+# by wine.stop, serves every test: a test that has to start its own server
+# waits some seconds for it, and a server or service started from inside a
+# test keeps the test's output pipe open, so CTest would wait for it for
+# ever. The fixture's own output goes to /dev/null for the same reason.
+#
+# Sets wine_discovery_options for gtest_discover_tests (tests are listed
+# when CTest starts, so the build needs no wine, with time for a fresh
+# prefix to boot) and wine_test_properties for every test that runs wine.
+find_program(BATTREP_WINESERVER wineserver REQUIRED)
+set(BATTREP_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+set(wine_environment WINEDEBUG=-all WINEPREFIX=${BATTREP_WINE_PREFIX})
+
+# Test discovery runs in CTest's own environment, not a test's, so the
+# prefix travels with the emulator.
+set(CMAKE_CROSSCOMPILING_EMULATOR env ${wine_environment} ${BATTREP_WINE})
+
+add_test(NAME wine.start COMMAND sh -c
+  "exec >/dev/null 2>&1; mkdir -p \"$WINEPREFIX\" && \"$0\" -p && \"$1\" wineboot"
+  ${BATTREP_WINESERVER} ${BATTREP_WINE})
+add_test(NAME wine.stop COMMAND ${BATTREP_WINESERVER} -k)
+set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${wine_environment}")
+set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${wine_environment}")
+
+set(wine_discovery_options DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+set(wine_test_properties FIXTURES_REQUIRED wine)
