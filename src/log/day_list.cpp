@@ -199,17 +199,18 @@ bool merge_day_entry(DayList& list, const DayEntry& record, const WindowSettings
     return true;
 }
 
-bool merge_log_records(DayList& list, const std::uint8_t* records, std::size_t count, const WindowSettings& window)
+std::size_t merge_log_records(DayList& list, const std::uint8_t* records, std::size_t count,
+                              const WindowSettings& window)
 {
     const ColumnsOfTimeBytes columns = columns_of_time_bytes(window);
+    const std::uint8_t* next = records;
     const std::uint8_t* end = records + count * kLogRecordSize;
     DayEntry record;
-    while (records != end) {
-        decode_log_record(records, record);
+    while (next != end) {
+        decode_log_record(next, record);
         if (!merge_day_entry(list, record, window))
-            return false;
-        records = fold_records_of_date(list.days[list.last_day], date_bytes(records), records + kLogRecordSize, end,
-                                       columns);
+            break;
+        next = fold_records_of_date(list.days[list.last_day], date_bytes(next), next + kLogRecordSize, end, columns);
     }
-    return true;
+    return static_cast<std::size_t>(next - records) / kLogRecordSize;
 }

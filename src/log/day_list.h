@@ -42,7 +42,8 @@ bool merge_day_entry(DayList& list, const DayEntry& record, const WindowSettings
 
 // Takes the `count` whole log records at `records` into `list`, in order, as
 // decode_log_record and merge_day_entry would one by one; the records of the
-// last day's date are folded without the search. Returns false when memory
-// for a new day cannot be had: the records before that one are taken.
-bool merge_log_records(DayList& list, const std::uint8_t* records, std::size_t count,
-                       const WindowSettings& window);
+// last day's date are folded without the search. Returns how many were
+// taken: fewer than `count` when memory for a new day cannot be had, and
+// then the records from that one on are not.
+std::size_t merge_log_records(DayList& list, const std::uint8_t* records, std::size_t count,
+                              const WindowSettings& window);

@@ -1,8 +1,8 @@
 #include "report/line.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
-#include <utility>
 
 namespace {
 
@@ -16,24 +16,13 @@ constexpr std::array<char, 200> make_digit_pairs()
     return pairs;
 }
 
-// "00" to "99", two digits at a time.
-constexpr std::array<char, 200> kDigitPairs = make_digit_pairs();
-
-// The decimal digits of `magnitude`, written backwards from `end`; returns their start.
-char* digits_before(char* end, std::uint64_t magnitude)
+// How many decimal digits `magnitude` has.
+int digit_count(std::uint64_t magnitude)
 {
-    while (magnitude >= 100) {
-        end -= 2;
-        std::memcpy(end, &kDigitPairs[magnitude % 100 * 2], 2);
-        magnitude /= 100;
-    }
-    if (magnitude >= 10) {
-        end -= 2;
-        std::memcpy(end, &kDigitPairs[magnitude * 2], 2);
-    } else {
-        *--end = static_cast<char>('0' + magnitude);
-    }
-    return end;
+    int digits = 1;
+    for (; magnitude >= 10; magnitude /= 10)
+        ++digits;
+    return digits;
 }
 
 void append_repeated(Line& line, char c, int count)
@@ -42,28 +31,39 @@ void append_repeated(Line& line, char c, int count)
         line.text[line.length++] = c;
 }
 
-// "%Nd" pads with spaces before the sign, "%0Nd" with zeros after it.
-void append_decimal(Line& line, std::int64_t value, int width, bool zero_padded)
-{
-    char field[20];  // the digits of any 64-bit magnitude
-    char* end = field + sizeof field;
-    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    char* digits = digits_before(end, magnitude);
-    int padding = width - static_cast<int>(end - digits) - (value < 0);
-    if (!zero_padded)
-        append_repeated(line, ' ', padding);
-    if (value < 0)
-        append_text(line, "-");
-    if (zero_padded)
-        append_repeated(line, '0', padding);
-    append_text(line, {digits, static_cast<std::size_t>(end - digits)});
-}
-
 }  // namespace
 
-void append_number(Line& line, std::int64_t value, int width) { append_decimal(line, value, width, false); }
+const std::array<char, 200> kDigitPairs = make_digit_pairs();
 
-void append_zero_padded(Line& line, std::int64_t value, int width) { append_decimal(line, value, width, true); }
+// "%Nd" pads with spaces before the sign, "%0Nd" with zeros after it. A
+// field that fits is written in place; one that does not is cut at the end
+// of the buffer.
+void append_decimal(Line& line, std::int64_t value, int width, bool zero_padded)
+{
+    bool negative = value < 0;
+    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    int digits = digit_count(magnitude);
+    int padding = std::max(width - digits - negative, 0);
+    int size = padding + negative + digits;
+    if (size > kLineBufferSize - line.length) {
+        char digit_text[20];  // the digits of any 64-bit magnitude
+        put_digits(digit_text + digits, magnitude, digits);
+        append_repeated(line, ' ', zero_padded ? 0 : padding);
+        append_text(line, negative ? "-" : "");
+        append_repeated(line, '0', zero_padded ? padding : 0);
+        append_text(line, {digit_text, static_cast<std::size_t>(digits)});
+        return;
+    }
+    char* p = line.text + line.length;
+    if (negative && zero_padded)
+        *p++ = '-';
+    std::memset(p, zero_padded ? '0' : ' ', static_cast<std::size_t>(padding));
+    p += padding;
+    if (negative && !zero_padded)
+        *p++ = '-';
+    put_digits(p + digits, magnitude, digits);
+    line.length += size;
+}
 
 void append_volts(Line& line, std::int16_t value, VoltsUnit unit)
 {
@@ -84,17 +84,21 @@ void append_date(Line& line, const DayEntry& entry)
     append_zero_padded(line, entry.day, 2);
 }
 
-void append_battery_volts(Line& line, const DayEntry& entry, std::string_view separator)
+// `separator`, then `value` in volts.
+static void append_volts_field(Line& line, char separator, std::int16_t value, VoltsUnit unit)
 {
-    const std::pair<std::int16_t, VoltsUnit> figures[] = {
-        {entry.main_average, VoltsUnit::millivolts}, {entry.main_highest, VoltsUnit::hundredths},
-        {entry.main_lowest, VoltsUnit::hundredths},  {entry.sub_average, VoltsUnit::millivolts},
-        {entry.sub_highest, VoltsUnit::hundredths},  {entry.sub_lowest, VoltsUnit::hundredths},
-    };
-    for (auto [value, unit] : figures) {
-        append_text(line, separator);
-        append_volts(line, value, unit);
-    }
+    append_text(line, {&separator, 1});
+    append_volts(line, value, unit);
+}
+
+void append_battery_volts(Line& line, const DayEntry& entry, char separator)
+{
+    append_volts_field(line, separator, entry.main_average, VoltsUnit::millivolts);
+    append_volts_field(line, separator, entry.main_highest, VoltsUnit::hundredths);
+    append_volts_field(line, separator, entry.main_lowest, VoltsUnit::hundredths);
+    append_volts_field(line, separator, entry.sub_average, VoltsUnit::millivolts);
+    append_volts_field(line, separator, entry.sub_highest, VoltsUnit::hundredths);
+    append_volts_field(line, separator, entry.sub_lowest, VoltsUnit::hundredths);
 }
 
 std::string_view line_text(const Line& line) { return {line.text, static_cast<std::size_t>(line.length)}; }

@@ -45,14 +45,14 @@ void print_table_header(Output& out)
 
 // Appends a day's fields: date, six volts, record count and serial-use
 // time, with `separator` between them.
-static void append_day_fields(Line& line, const DayEntry& day, std::string_view separator)
+static void append_day_fields(Line& line, const DayEntry& day, char separator)
 {
     std::int64_t serial_seconds = day.serial_units * kSerialUnitSeconds;
     append_date(line, day);
     append_battery_volts(line, day, separator);
-    append_text(line, separator);
+    append_text(line, {&separator, 1});
     append_number(line, day.record_count, 4);
-    append_text(line, separator);
+    append_text(line, {&separator, 1});
     append_number(line, serial_seconds / 60, 3);
     append_text(line, kMinutes);
     append_number(line, serial_seconds % 60, 2);
@@ -63,7 +63,7 @@ void print_table_row(Output& out, const DayEntry& day)
 {
     Line line;
     append_text(line, "|");
-    append_day_fields(line, day, "|");
+    append_day_fields(line, day, '|');
     append_text(line, "|");
     put_line(out, line);
 }
@@ -71,7 +71,7 @@ void print_table_row(Output& out, const DayEntry& day)
 void print_day_listing_row(Output& out, const DayEntry& day)
 {
     Line line;
-    append_day_fields(line, day, ",");
+    append_day_fields(line, day, ',');
     put_line(out, line);
 }
 

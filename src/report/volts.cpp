@@ -74,7 +74,7 @@ int format_volts(std::int16_t value, VoltsUnit unit, char* text)
 std::string_view volts_text(std::int16_t value, VoltsUnit unit)
 {
     CachedVolts& cached = volts_cache[unit == VoltsUnit::millivolts][static_cast<std::uint16_t>(value)];
-    if (cached.length == 0)
+    if (cached.length == 0) [[unlikely]]
         cached.length = static_cast<std::uint8_t>(format_volts(value, unit, cached.text));
     return {cached.text, cached.length};
 }

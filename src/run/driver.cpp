@@ -95,19 +95,20 @@ int finish(Output& out, Output& err, Failure failure, const std::string& path)
 }
 
 // Merges the whole records of `block` into the days and, in the record
-// listing, lists each one once its day has been taken in.
+// listing, lists each one whose day has been taken in.
 Failure take_records(const std::uint8_t* block, std::size_t records, const CommandLine& command,
                      const WindowSettings& window, DayList& days, Output& out)
 {
-    if (command.mode != kRecordListing)
-        return merge_log_records(days, block, records, window) ? Failure::none : Failure::no_memory;
-    DayEntry record;
-    for (std::size_t i = 0; i < records; ++i) {
-        decode_log_record(block + i * kLogRecordSize, record);
-        if (!merge_day_entry(days, record, window))
-            return Failure::no_memory;
-        print_record_line(out, record);
+    std::size_t taken = merge_log_records(days, block, records, window);
+    if (command.mode == kRecordListing) {
+        DayEntry record;
+        for (std::size_t i = 0; i < taken; ++i) {
+            decode_log_record(block + i * kLogRecordSize, record);
+            print_record_line(out, record);
+        }
     }
+    if (taken < records)
+        return Failure::no_memory;
     return out.failed ? Failure::output_lost : Failure::none;
 }
 

@@ -48,10 +48,10 @@ DayList merged_in_blocks(const std::string& log, const std::vector<std::size_t>&
     std::size_t records = log.size() / kLogRecordSize, at = 0;
     for (std::size_t block : blocks) {
         std::size_t count = std::min(block, records - at);
-        EXPECT_TRUE(merge_log_records(list, bytes + at * kLogRecordSize, count, window));
+        EXPECT_EQ(merge_log_records(list, bytes + at * kLogRecordSize, count, window), count);
         at += count;
     }
-    EXPECT_TRUE(merge_log_records(list, bytes + at * kLogRecordSize, records - at, window));
+    EXPECT_EQ(merge_log_records(list, bytes + at * kLogRecordSize, records - at, window), records - at);
     return list;
 }
 
@@ -128,7 +128,7 @@ std::string random_log(std::mt19937& random, int records)
 TEST(MergeLogRecords, AnEmptyBlockTakesNothing)
 {
     DayList list;
-    EXPECT_TRUE(merge_log_records(list, nullptr, 0, kWindows[0]));
+    EXPECT_EQ(merge_log_records(list, nullptr, 0, kWindows[0]), 0u);
     EXPECT_TRUE(list.days.empty());
 }
 
