@@ -1,0 +1,100 @@
+#include "report/record_line.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "report/line.h"
+#include "report/volts.h"
+
+namespace {
+
+std::string printf_text(const char* format, std::int64_t value, int width)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, width, static_cast<long long>(value));
+    return text;
+}
+
+// The volts text as format_volts makes it, the plain rule without the cache.
+std::string volts_by_rule(std::int16_t value, VoltsUnit unit)
+{
+    char text[kVoltsTextSize];
+    format_volts(value, unit, text);
+    return text;
+}
+
+// The record line as printf's format of the listing makes it.
+std::string line_by_printf(const DayEntry& r)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, "%4d/%02d/%02d,%02d:%02d:%02d,%s,%s,%s,%s,%s,%s,%4lld\n", r.year, r.month, r.day,
+                  r.hour, r.minute, r.second, volts_by_rule(r.main_average, VoltsUnit::millivolts).c_str(),
+                  volts_by_rule(r.main_highest, VoltsUnit::hundredths).c_str(),
+                  volts_by_rule(r.main_lowest, VoltsUnit::hundredths).c_str(),
+                  volts_by_rule(r.sub_average, VoltsUnit::millivolts).c_str(),
+                  volts_by_rule(r.sub_highest, VoltsUnit::hundredths).c_str(),
+                  volts_by_rule(r.sub_lowest, VoltsUnit::hundredths).c_str(),
+                  static_cast<long long>(r.serial_units * kSerialUnitSeconds));
+    return text;
+}
+
+std::string listed(const DayEntry& record)
+{
+    std::string captured;
+    Output out;
+    capture_output(out, &captured);
+    print_record_line(out, record);
+    EXPECT_TRUE(flush_output(out));
+    return captured;
+}
+
+}  // namespace
+
+// Numbers of up to four digits in fields of up to four characters are
+// written in place; every one of them, and the numbers just past them, as
+// printf writes them, with the line nearly full or empty.
+TEST(AppendNumbers, EveryShortNumberMatchesPrintf)
+{
+    for (int filled : {0, 100, 123}) {
+        for (std::int64_t value = -20; value <= 10020; ++value) {
+            for (int width = 0; width <= 6; ++width) {
+                Line spaces, zeros;
+                spaces.length = zeros.length = filled;
+                append_number(spaces, value, width);
+                append_zero_padded(zeros, value, width);
+                std::string expected_spaces = printf_text("%*lld", value, width).substr(0, kLineBufferSize - filled);
+                std::string expected_zeros = printf_text("%0*lld", value, width).substr(0, kLineBufferSize - filled);
+                ASSERT_EQ(std::string(line_text(spaces)).substr(filled), expected_spaces) << value << " width " << width;
+                ASSERT_EQ(std::string(line_text(zeros)).substr(filled), expected_zeros) << value << " width " << width;
+            }
+        }
+    }
+}
+
+TEST(PrintRecordLine, RandomRecordsMatchPrintf)
+{
+    std::mt19937 random(1997);
+    for (int i = 0; i < 200000; ++i) {
+        DayEntry r{};
+        // Decoded fields: BCD values up to 165, years up to 16665.
+        r.year = static_cast<std::int16_t>(random() % 166 * 100 + random() % 166);
+        r.month = static_cast<std::int16_t>(random() % 166);
+        r.day = static_cast<std::int16_t>(random() % 166);
+        r.hour = static_cast<std::int16_t>(random() % 166);
+        r.minute = static_cast<std::int16_t>(random() % 166);
+        r.second = static_cast<std::int16_t>(random() % 166);
+        r.main_average = static_cast<std::int16_t>(random());
+        r.sub_average = static_cast<std::int16_t>(random());
+        r.main_highest = static_cast<std::int16_t>(157 + random() % 701);
+        r.main_lowest = static_cast<std::int16_t>(157 + random() % 701);
+        r.sub_highest = static_cast<std::int16_t>(157 + random() % 701);
+        r.sub_lowest = static_cast<std::int16_t>(157 + random() % 701);
+        r.serial_units = static_cast<std::int64_t>(random() % 31);
+        r.record_count = 1;
+        ASSERT_EQ(listed(r), line_by_printf(r)) << "record " << i;
+    }
+}
