@@ -17,12 +17,17 @@ std::uint64_t date_key(const DayEntry& e)
            std::uint16_t(e.day);
 }
 
+// A date's place in the index: its day counted in months of 31 days and
+// years of 372, so that the days of a log, which mostly come in calendar
+// order, take neighbouring places and a new day finds its place in the part
+// of the index that its predecessor just used.
 std::size_t home_slot(std::uint64_t key, std::size_t index_size)
 {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & (index_size - 1);
+    std::uint64_t year = key >> 32, month = key >> 16 & 0xFFFF, day = key & 0xFFFF;
+    return static_cast<std::size_t>(year * 372 + month * 31 + day) & (index_size - 1);
 }
 
-void index_day(std::vector<std::uint32_t>& index, const std::vector<DayEntry>& days, std::size_t day)
+void index_day(std::vector<std::uint32_t>& index, const std::deque<DayEntry>& days, std::size_t day)
 {
     std::size_t slot = home_slot(date_key(days[day]), index.size());
     while (index[slot] != 0)
@@ -44,18 +49,15 @@ long find_day(const DayList& list, std::uint64_t key)
     return -1;
 }
 
-// Makes room for one more day in the list and its index, which is kept at
-// most half full. Throws std::bad_alloc with the list unchanged.
+// Makes room for one more day in the index, which is kept at most half
+// full. Throws std::bad_alloc with the index unchanged.
 void make_room_for_day(DayList& list)
 {
-    std::vector<DayEntry>& days = list.days;
-    if (days.size() == days.capacity())
-        days.reserve(days.empty() ? 16 : days.capacity() * 2);
-    if ((days.size() + 1) * 2 <= list.index.size())
+    if ((list.days.size() + 1) * 2 <= list.index.size())
         return;
     std::vector<std::uint32_t> larger(list.index.empty() ? kSmallestIndex : list.index.size() * 2);
-    for (std::size_t day = 0; day < days.size(); ++day)
-        index_day(larger, days, day);
+    for (std::size_t day = 0; day < list.days.size(); ++day)
+        index_day(larger, list.days, day);
     list.index.swap(larger);
 }
 
@@ -186,10 +188,10 @@ bool merge_day_entry(DayList& list, const DayEntry& record, const WindowSettings
     }
     try {
         make_room_for_day(list);
+        list.days.push_back(record);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    list.days.push_back(record);
     DayEntry& day = list.days.back();
     std::memset(day.chart_text, '.', sizeof day.chart_text);
     day.chart_text[window.chartWidth] = '\0';

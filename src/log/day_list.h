@@ -11,13 +11,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "log/record.h"
 #include "run/settings.h"
 
 struct DayList {
-    std::vector<DayEntry> days;         // in order of first occurrence
+    std::deque<DayEntry> days;          // in order of first occurrence; never moved once added
     std::vector<std::uint32_t> index;   // open addressing: day number + 1, 0 empty
     std::size_t last_day = 0;           // the day the previous record joined
     std::uint64_t last_key = 0;         // and its date
