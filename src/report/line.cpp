@@ -16,6 +16,39 @@ constexpr std::array<char, 200> make_digit_pairs()
     return pairs;
 }
 
+// "00" to "99", two digits at a time.
+constexpr std::array<char, 200> kDigitPairs = make_digit_pairs();
+
+// The texts of 0 to 9999 right-aligned in four characters, padded with
+// `padding`, and four bytes more so that a copy of four from the last text's
+// end stays inside.
+constexpr std::array<char, 4 * kShortNumberLimit + 4> make_short_number_texts(char padding)
+{
+    std::array<char, 4 * kShortNumberLimit + 4> texts{};
+    for (int value = 0; value < kShortNumberLimit; ++value) {
+        int rest = value;
+        for (int place = 3; place >= 0; --place) {
+            bool leading = rest == 0 && place < 3;
+            texts[value * 4 + place] = leading ? padding : static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        }
+    }
+    return texts;
+}
+
+// Writes the `digits` last decimal digits of `magnitude`, leading zeros
+// included, so that they end at `end`.
+void put_digits(char* end, std::uint64_t magnitude, int digits)
+{
+    for (; digits >= 2; digits -= 2) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[magnitude % 100 * 2], 2);
+        magnitude /= 100;
+    }
+    if (digits == 1)
+        end[-1] = static_cast<char>('0' + magnitude % 10);
+}
+
 // How many decimal digits `magnitude` has.
 int digit_count(std::uint64_t magnitude)
 {
@@ -33,7 +66,8 @@ void append_repeated(Line& line, char c, int count)
 
 }  // namespace
 
-const std::array<char, 200> kDigitPairs = make_digit_pairs();
+constexpr std::array<char, 4 * kShortNumberLimit + 4> kZeroPaddedTexts = make_short_number_texts('0');
+constexpr std::array<char, 4 * kShortNumberLimit + 4> kSpacePaddedTexts = make_short_number_texts(' ');
 
 // "%Nd" pads with spaces before the sign, "%0Nd" with zeros after it. A
 // field that fits is written in place; one that does not is cut at the end
@@ -63,16 +97,6 @@ void append_decimal(Line& line, std::int64_t value, int width, bool zero_padded)
         *p++ = '-';
     put_digits(p + digits, magnitude, digits);
     line.length += size;
-}
-
-void append_volts(Line& line, std::int16_t value, VoltsUnit unit)
-{
-    std::string_view volts = volts_text(value, unit);
-    if (line.length + kVoltsTextSize > kLineBufferSize)
-        return append_text(line, volts);
-    // The cached text sits in a buffer of kVoltsTextSize: one fixed-size copy.
-    std::memcpy(line.text + line.length, volts.data(), kVoltsTextSize);
-    line.length += static_cast<int>(volts.size());
 }
 
 void append_date(Line& line, const DayEntry& entry)

@@ -36,67 +36,64 @@ inline void append_text(Line& line, std::string_view text)
     std::memcpy(line.text + line.length, text.data(), room);
     line.length = kLineBufferSize;
 }
-// "00" to "99", two digits at a time.
-extern const std::array<char, 200> kDigitPairs;
-
-// Writes the `digits` last decimal digits of `magnitude`, leading zeros
-// included, so that they end at `end`.
-inline void put_digits(char* end, std::uint64_t magnitude, int digits)
-{
-    for (; digits >= 2; digits -= 2) {
-        end -= 2;
-        std::memcpy(end, &kDigitPairs[magnitude % 100 * 2], 2);
-        magnitude /= 100;
-    }
-    if (digits == 1)
-        end[-1] = static_cast<char>('0' + magnitude % 10);
-}
-
 // Appends `value` in decimal right-aligned in `width` characters, padded
 // with zeros after the sign ("%0Nd") or with spaces before it ("%Nd"). Any
 // value and width; a field that does not fit is cut at the end of the line.
 void append_decimal(Line& line, std::int64_t value, int width, bool zero_padded);
 
 // Numbers from 0 to 9999 in fields of at most four characters are nearly
-// every number of the reports; they are written in place, inline so that
-// each call's width is known. The field is max(width, digits) long.
+// every number of the reports: they are copied from tables of their texts,
+// right-aligned in four characters, inline so that each call's width is
+// known. A field of size max(width, digits) is the last `size` characters of
+// the number's text; four bytes are copied from there, and those past the
+// field are overwritten by what follows.
+constexpr int kShortNumberLimit = 10000;
+extern const std::array<char, 4 * kShortNumberLimit + 4> kZeroPaddedTexts;   // "0000" to "9999"
+extern const std::array<char, 4 * kShortNumberLimit + 4> kSpacePaddedTexts;  // "   0" to "9999"
+
 inline bool is_short_number(const Line& line, std::int64_t value, int width)
 {
-    return value >= 0 && value < 10000 && width <= 4 && line.length <= kLineBufferSize - 4;
+    return value >= 0 && value < kShortNumberLimit && width <= 4 && line.length <= kLineBufferSize - 4;
 }
 
-inline int short_number_digits(std::int64_t value)
+inline void append_short_number(Line& line, const std::array<char, 4 * kShortNumberLimit + 4>& texts,
+                                std::int64_t value, int width)
 {
-    return 1 + (value >= 10) + (value >= 100) + (value >= 1000);
+    int digits = 1 + (value >= 10) + (value >= 100) + (value >= 1000);
+    int size = digits > width ? digits : width;
+    std::memcpy(line.text + line.length, &texts[static_cast<std::size_t>(value * 4 + 4 - size)], 4);
+    line.length += size;
 }
 
 // Appends `value` in decimal right-aligned in `width` characters, padded
 // with spaces ("%Nd").
 inline void append_number(Line& line, std::int64_t value, int width)
 {
-    if (!is_short_number(line, value, width))
-        return append_decimal(line, value, width, false);
-    int digits = short_number_digits(value);
-    int size = digits > width ? digits : width;
-    char* field = line.text + line.length;
-    std::memcpy(field, "    ", 4);  // the digits then overwrite its end
-    put_digits(field + size, static_cast<std::uint64_t>(value), digits);
-    line.length += size;
+    if (is_short_number(line, value, width))
+        append_short_number(line, kSpacePaddedTexts, value, width);
+    else
+        append_decimal(line, value, width, false);
 }
 
 // Appends `value` in decimal with leading zeros up to `width` digits ("%0Nd").
 inline void append_zero_padded(Line& line, std::int64_t value, int width)
 {
-    if (!is_short_number(line, value, width))
-        return append_decimal(line, value, width, true);
-    int digits = short_number_digits(value);
-    int size = digits > width ? digits : width;
-    put_digits(line.text + line.length + size, static_cast<std::uint64_t>(value), size);
-    line.length += size;
+    if (is_short_number(line, value, width))
+        append_short_number(line, kZeroPaddedTexts, value, width);
+    else
+        append_decimal(line, value, width, true);
 }
 
 // Appends `value` in volts with two decimals ("%4.2f" of value / divisor).
-void append_volts(Line& line, std::int16_t value, VoltsUnit unit);
+inline void append_volts(Line& line, std::int16_t value, VoltsUnit unit)
+{
+    std::string_view volts = volts_text(value, unit);
+    if (line.length > kLineBufferSize - kVoltsTextSize)
+        return append_text(line, volts);
+    // The cached text sits in a buffer of kVoltsTextSize: one fixed-size copy.
+    std::memcpy(line.text + line.length, volts.data(), kVoltsTextSize);
+    line.length += static_cast<int>(volts.size());
+}
 
 // Appends the date of `entry` as year/month/day ("%4d/%02d/%02d").
 void append_date(Line& line, const DayEntry& entry);

@@ -47,14 +47,9 @@ std::uint64_t rounded_hundredths(double magnitude)
     return thousandths / 10 + (thousandths % 10 >= 5 ? 1 : 0);
 }
 
-struct CachedVolts {
-    std::uint8_t length;  // 0 until computed
-    char text[kVoltsTextSize];
-};
+}  // namespace
 
 CachedVolts volts_cache[2][1 << 16];
-
-}  // namespace
 
 int format_volts(std::int16_t value, VoltsUnit unit, char* text)
 {
@@ -71,10 +66,9 @@ int format_volts(std::int16_t value, VoltsUnit unit, char* text)
     return static_cast<int>(p - text);
 }
 
-std::string_view volts_text(std::int16_t value, VoltsUnit unit)
+const CachedVolts& cache_volts(std::int16_t value, VoltsUnit unit)
 {
     CachedVolts& cached = volts_cache[unit == VoltsUnit::millivolts][static_cast<std::uint16_t>(value)];
-    if (cached.length == 0) [[unlikely]]
-        cached.length = static_cast<std::uint8_t>(format_volts(value, unit, cached.text));
-    return {cached.text, cached.length};
+    cached.length = static_cast<std::uint8_t>(format_volts(value, unit, cached.text));
+    return cached;
 }

@@ -20,5 +20,25 @@ constexpr int kVoltsTextSize = 8;
 // and returns its length. Never shorter than 4 characters.
 int format_volts(std::int16_t value, VoltsUnit unit, char* text);
 
-// The same text, computed once per value and unit and then reused.
-std::string_view volts_text(std::int16_t value, VoltsUnit unit);
+// A value's text once computed; length 0 until then.
+struct CachedVolts {
+    std::uint8_t length;
+    char text[kVoltsTextSize];
+};
+
+// The texts of both units by value (millivolts second), filled as values are
+// first written.
+extern CachedVolts volts_cache[2][1 << 16];
+
+// Computes the text of `value` into its entry of the cache and returns it.
+const CachedVolts& cache_volts(std::int16_t value, VoltsUnit unit);
+
+// The text of format_volts, computed once per value and unit and then
+// reused. Inline, so that each call's unit picks its table.
+inline std::string_view volts_text(std::int16_t value, VoltsUnit unit)
+{
+    const CachedVolts* cached = &volts_cache[unit == VoltsUnit::millivolts][static_cast<std::uint16_t>(value)];
+    if (cached->length == 0) [[unlikely]]
+        cached = &cache_volts(value, unit);
+    return {cached->text, cached->length};
+}
