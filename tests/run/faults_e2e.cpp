@@ -124,8 +124,12 @@ TEST_F(MemoryTest, RecordWhoseDayFindsNoMemoryIsNotListed)
     ASSERT_EQ(run.err, "Not enough memory!\n");
     const std::size_t listed = static_cast<std::size_t>(std::count(run.out.begin(), run.out.end(), '\n'));
 
+    // The same listing, with the same output buffers, of those records alone.
     sandbox.write_log(log.substr(0, listed * 20));
-    EXPECT_EQ(sandbox.run({"-7"}, {.address_space_limit = kTightLimit}), succeeded_with(""));
+    const ProgramRun again = sandbox.run({"-3"}, {.address_space_limit = kTightLimit});
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(again.status, 0);
+    EXPECT_TRUE(again.out == run.out) << "the listing differs";
 }
 
 // The usage histogram writes each bar row as it makes it: beyond what the
