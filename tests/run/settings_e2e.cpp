@@ -186,6 +186,7 @@ TEST_F(SettingsTest, LinkLoopBesideCountsAsMissing)
     EXPECT_EQ(list_log(), refused(kFormat, kFallbackPath));
 }
 
+#ifndef _WIN32  // file modes are POSIX's
 TEST_F(SettingsTest, UnreadableFileBesideCountsAsMissing)
 {
     if (geteuid() == 0)
@@ -195,6 +196,7 @@ TEST_F(SettingsTest, UnreadableFileBesideCountsAsMissing)
     sandbox.write_file("c/_dat/battrep.env", kValidSettings);
     EXPECT_EQ(list_log(), kListed);
 }
+#endif
 
 TEST_F(SettingsTest, NoFileAnywhere)
 {

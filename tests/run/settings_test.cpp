@@ -195,6 +195,7 @@ TEST(SettingsPaths, LongPathsAreKeptWhole)
     EXPECT_EQ(settings_path_fallback("C:\\" + base + ".EXE"), "c:\\_dat\\" + base + ".env");
 }
 
+#ifndef _WIN32  // the fixture points drive C at a folder of its own, as only POSIX maps drives
 // A program folder and a drive C of its own, with the environment put back after.
 class ReadWindowSettings : public ::testing::Test {
 protected:
@@ -307,3 +308,4 @@ TEST_F(ReadWindowSettings, OnlyTheFirst127CharactersOfTheFirstLineCount)
         }
     }
 }
+#endif

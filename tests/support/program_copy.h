@@ -13,6 +13,6 @@ inline std::string copy_program_to(const Sandbox& sandbox, const std::string& re
 {
     const std::filesystem::path copy = sandbox.path(relative);
     std::filesystem::create_directories(copy.parent_path());
-    std::filesystem::copy_file(sandbox.path("bin/battrep"), copy);
+    std::filesystem::copy_file(BATTREP_PROGRAM, copy);
     return copy.string();
 }
