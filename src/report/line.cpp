@@ -69,60 +69,66 @@ void append_repeated(Line& line, char c, int count)
 constexpr std::array<char, 4 * kShortNumberLimit + 4> kZeroPaddedTexts = make_short_number_texts('0');
 constexpr std::array<char, 4 * kShortNumberLimit + 4> kSpacePaddedTexts = make_short_number_texts(' ');
 
-// "%Nd" pads with spaces before the sign, "%0Nd" with zeros after it. A
-// field that fits is written in place; one that does not is cut at the end
-// of the buffer.
-void append_decimal(Line& line, std::int64_t value, int width, bool zero_padded)
+// "%Nd" pads with spaces before the sign, "%0Nd" with zeros after it.
+char* write_decimal(char* at, std::int64_t value, int width, bool zero_padded)
 {
     bool negative = value < 0;
     std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     int digits = digit_count(magnitude);
     int padding = std::max(width - digits - negative, 0);
-    int size = padding + negative + digits;
-    if (size > kLineBufferSize - line.length) {
-        char digit_text[20];  // the digits of any 64-bit magnitude
-        put_digits(digit_text + digits, magnitude, digits);
-        append_repeated(line, ' ', zero_padded ? 0 : padding);
-        append_text(line, negative ? "-" : "");
-        append_repeated(line, '0', zero_padded ? padding : 0);
-        append_text(line, {digit_text, static_cast<std::size_t>(digits)});
+    if (negative && zero_padded)
+        *at++ = '-';
+    std::memset(at, zero_padded ? '0' : ' ', static_cast<std::size_t>(padding));
+    at += padding;
+    if (negative && !zero_padded)
+        *at++ = '-';
+    put_digits(at + digits, magnitude, digits);
+    return at + digits;
+}
+
+// A field that fits is written in place; one that does not is made apart
+// and cut at the end of the line.
+void append_decimal(Line& line, std::int64_t value, int width, bool zero_padded)
+{
+    int longest = std::max(width, 20);  // a sign and 19 digits at most
+    if (longest <= kLineBufferSize - line.length) {
+        line.length = static_cast<int>(write_decimal(line.text + line.length, value, width, zero_padded) - line.text);
         return;
     }
-    char* p = line.text + line.length;
-    if (negative && zero_padded)
-        *p++ = '-';
-    std::memset(p, zero_padded ? '0' : ' ', static_cast<std::size_t>(padding));
-    p += padding;
-    if (negative && !zero_padded)
-        *p++ = '-';
-    put_digits(p + digits, magnitude, digits);
-    line.length += size;
+    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    int digits = digit_count(magnitude);
+    int padding = std::max(width - digits - (value < 0), 0);
+    char digit_text[20];  // the digits of any 64-bit magnitude
+    put_digits(digit_text + digits, magnitude, digits);
+    append_repeated(line, ' ', zero_padded ? 0 : padding);
+    append_text(line, value < 0 ? "-" : "");
+    append_repeated(line, '0', zero_padded ? padding : 0);
+    append_text(line, {digit_text, static_cast<std::size_t>(digits)});
 }
 
-void append_date(Line& line, const DayEntry& entry)
+char* write_date(char* at, const DayEntry& entry)
 {
-    append_number(line, entry.year, 4);
-    append_text(line, "/");
-    append_zero_padded(line, entry.month, 2);
-    append_text(line, "/");
-    append_zero_padded(line, entry.day, 2);
+    at = write_number(at, entry.year, 4);
+    *at++ = '/';
+    at = write_zero_padded(at, entry.month, 2);
+    *at++ = '/';
+    return write_zero_padded(at, entry.day, 2);
 }
 
-// `separator`, then `value` in volts.
-static void append_volts_field(Line& line, char separator, std::int16_t value, VoltsUnit unit)
+char* write_battery_volts(char* at, const DayEntry& entry, char separator)
 {
-    append_text(line, {&separator, 1});
-    append_volts(line, value, unit);
-}
-
-void append_battery_volts(Line& line, const DayEntry& entry, char separator)
-{
-    append_volts_field(line, separator, entry.main_average, VoltsUnit::millivolts);
-    append_volts_field(line, separator, entry.main_highest, VoltsUnit::hundredths);
-    append_volts_field(line, separator, entry.main_lowest, VoltsUnit::hundredths);
-    append_volts_field(line, separator, entry.sub_average, VoltsUnit::millivolts);
-    append_volts_field(line, separator, entry.sub_highest, VoltsUnit::hundredths);
-    append_volts_field(line, separator, entry.sub_lowest, VoltsUnit::hundredths);
+    *at++ = separator;
+    at = write_volts(at, entry.main_average, VoltsUnit::millivolts);
+    *at++ = separator;
+    at = write_volts(at, entry.main_highest, VoltsUnit::hundredths);
+    *at++ = separator;
+    at = write_volts(at, entry.main_lowest, VoltsUnit::hundredths);
+    *at++ = separator;
+    at = write_volts(at, entry.sub_average, VoltsUnit::millivolts);
+    *at++ = separator;
+    at = write_volts(at, entry.sub_highest, VoltsUnit::hundredths);
+    *at++ = separator;
+    return write_volts(at, entry.sub_lowest, VoltsUnit::hundredths);
 }
 
 std::string_view line_text(const Line& line) { return {line.text, static_cast<std::size_t>(line.length)}; }

@@ -2,18 +2,21 @@
 
 #include "report/line.h"
 
+// A decoded record's line has at most 64 characters (a year of five digits,
+// BCD values of three, six volts), so it is written in place in the room of
+// a whole line buffer.
 void print_record_line(Output& out, const DayEntry& record)
 {
-    Line line;
-    append_date(line, record);
-    append_text(line, ",");
-    append_zero_padded(line, record.hour, 2);
-    append_text(line, ":");
-    append_zero_padded(line, record.minute, 2);
-    append_text(line, ":");
-    append_zero_padded(line, record.second, 2);
-    append_battery_volts(line, record, ',');
-    append_text(line, ",");
-    append_number(line, record.serial_units * kSerialUnitSeconds, 4);
-    put_line(out, line);
+    char* at = start_line(out, kLineBufferSize);
+    at = write_date(at, record);
+    *at++ = ',';
+    at = write_zero_padded(at, record.hour, 2);
+    *at++ = ':';
+    at = write_zero_padded(at, record.minute, 2);
+    *at++ = ':';
+    at = write_zero_padded(at, record.second, 2);
+    at = write_battery_volts(at, record, ',');
+    *at++ = ',';
+    at = write_number(at, record.serial_units * kSerialUnitSeconds, 4);
+    end_line(out, at);
 }

@@ -43,36 +43,36 @@ void print_table_header(Output& out)
         put_line(out, line);
 }
 
-// Appends a day's fields: date, six volts, record count and serial-use
-// time, with `separator` between them.
-static void append_day_fields(Line& line, const DayEntry& day, char separator)
+// Writes a day's fields: date, six volts, record count and serial-use time,
+// with `separator` between them. Rows are written in place in the room of a
+// whole line buffer: the longest, with counts of 19 digits, has 109
+// characters.
+static char* write_day_fields(char* at, const DayEntry& day, char separator)
 {
     std::int64_t serial_seconds = day.serial_units * kSerialUnitSeconds;
-    append_date(line, day);
-    append_battery_volts(line, day, separator);
-    append_text(line, {&separator, 1});
-    append_number(line, day.record_count, 4);
-    append_text(line, {&separator, 1});
-    append_number(line, serial_seconds / 60, 3);
-    append_text(line, kMinutes);
-    append_number(line, serial_seconds % 60, 2);
-    append_text(line, kSeconds);
+    at = write_date(at, day);
+    at = write_battery_volts(at, day, separator);
+    *at++ = separator;
+    at = write_number(at, day.record_count, 4);
+    *at++ = separator;
+    at = write_number(at, serial_seconds / 60, 3);
+    at = write_text(at, kMinutes);
+    at = write_number(at, serial_seconds % 60, 2);
+    return write_text(at, kSeconds);
 }
 
 void print_table_row(Output& out, const DayEntry& day)
 {
-    Line line;
-    append_text(line, "|");
-    append_day_fields(line, day, '|');
-    append_text(line, "|");
-    put_line(out, line);
+    char* at = start_line(out, kLineBufferSize);
+    *at++ = '|';
+    at = write_day_fields(at, day, '|');
+    *at++ = '|';
+    end_line(out, at);
 }
 
 void print_day_listing_row(Output& out, const DayEntry& day)
 {
-    Line line;
-    append_day_fields(line, day, ',');
-    put_line(out, line);
+    end_line(out, write_day_fields(start_line(out, kLineBufferSize), day, ','));
 }
 
 void print_usage_totals(Output& out, std::int64_t record_total, std::int64_t serial_total, int interval)
