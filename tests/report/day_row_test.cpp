@@ -1,0 +1,83 @@
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "report/table.h"
+#include "report/volts.h"
+#include "support/sjis.h"
+
+namespace {
+
+std::string volts_by_rule(std::int16_t value, VoltsUnit unit)
+{
+    char text[kVoltsTextSize];
+    format_volts(value, unit, text);
+    return text;
+}
+
+// The day's fields as printf writes them, `separator` between them.
+std::string fields_by_printf(const DayEntry& d, char separator)
+{
+    const std::int64_t seconds = d.serial_units * 20;
+    char text[256];
+    std::snprintf(text, sizeof text, "%4d/%02d/%02d%c%s%c%s%c%s%c%s%c%s%c%s%c%4lld%c%3lld", d.year, d.month, d.day,
+                  separator, volts_by_rule(d.main_average, VoltsUnit::millivolts).c_str(), separator,
+                  volts_by_rule(d.main_highest, VoltsUnit::hundredths).c_str(), separator,
+                  volts_by_rule(d.main_lowest, VoltsUnit::hundredths).c_str(), separator,
+                  volts_by_rule(d.sub_average, VoltsUnit::millivolts).c_str(), separator,
+                  volts_by_rule(d.sub_highest, VoltsUnit::hundredths).c_str(), separator,
+                  volts_by_rule(d.sub_lowest, VoltsUnit::hundredths).c_str(), separator,
+                  static_cast<long long>(d.record_count), separator, static_cast<long long>(seconds / 60));
+    char seconds_text[8];
+    std::snprintf(seconds_text, sizeof seconds_text, "%2lld", static_cast<long long>(seconds % 60));
+    return text + sjis("分") + seconds_text + sjis("秒");
+}
+
+std::string written(void (*print)(Output&, const DayEntry&), const DayEntry& day)
+{
+    std::string captured;
+    Output out;
+    capture_output(out, &captured);
+    print(out, day);
+    EXPECT_TRUE(flush_output(out));
+    return captured;
+}
+
+// Days of every figure, counts up to 19 digits among them.
+DayEntry random_day(std::mt19937_64& random)
+{
+    DayEntry d{};
+    d.year = static_cast<std::int16_t>(random() % 166 * 100 + random() % 166);
+    d.month = static_cast<std::int16_t>(random() % 166);
+    d.day = static_cast<std::int16_t>(random() % 166);
+    d.main_average = static_cast<std::int16_t>(random());
+    d.sub_average = static_cast<std::int16_t>(random());
+    d.main_highest = static_cast<std::int16_t>(random());
+    d.main_lowest = static_cast<std::int16_t>(random());
+    d.sub_highest = static_cast<std::int16_t>(random());
+    d.sub_lowest = static_cast<std::int16_t>(random());
+    const int digits = static_cast<int>(random() % 19);  // of the record count, at most 19
+    std::uint64_t limit = 1;
+    for (int i = 0; i < digits; ++i)
+        limit *= 10;
+    d.record_count = static_cast<std::int64_t>(1 + random() % (limit * 9));
+    d.serial_units = static_cast<std::int64_t>(random() % 2 ? random() % 40000 : random() % (INT64_MAX / 20));
+    return d;
+}
+
+}  // namespace
+
+// Rows are written in place in the output; they are the fields as printf
+// writes them, up to the widest figures a day can hold.
+TEST(DayRows, RandomDaysMatchPrintf)
+{
+    std::mt19937_64 random(20050101);
+    for (int i = 0; i < 100000; ++i) {
+        const DayEntry d = random_day(random);
+        ASSERT_EQ(written(print_day_listing_row, d), fields_by_printf(d, ',') + "\n") << "day " << i;
+        ASSERT_EQ(written(print_table_row, d), "|" + fields_by_printf(d, '|') + "|\n") << "day " << i;
+    }
+}
