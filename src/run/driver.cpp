@@ -18,8 +18,9 @@
 
 namespace {
 
-// Records taken from the log per read.
-constexpr std::size_t kRecordsPerRead = 1 << 14;
+// Records taken from the log per read: about 128 KiB, a block that stays in
+// the cache between the copy from the file and the decoding.
+constexpr std::size_t kRecordsPerRead = (128 << 10) / kLogRecordSize;
 
 enum class Failure {
     none,
