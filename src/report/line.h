@@ -53,8 +53,13 @@ inline bool is_short_number(std::int64_t value, int width)
 
 inline char* write_short_number(char* at, const ShortNumberTexts& texts, std::int64_t value, int width)
 {
-    int digits = 1 + (value >= 10) + (value >= 100) + (value >= 1000);
-    int size = digits > width ? digits : width;
+    // The field is `width` long unless the number has more digits: a test
+    // per digit past the width, which leaves the common field's end known
+    // ahead of its digits.
+    constexpr std::int64_t kPowersOfTen[] = {1, 10, 100, 1000};
+    int size = width > 1 ? width : 1;
+    while (size < 4 && value >= kPowersOfTen[size])
+        ++size;
     std::memcpy(at, &texts[static_cast<std::size_t>(value * 4 + 4 - size)], 4);
     return at + size;
 }
