@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -116,6 +117,27 @@ void BM_merge_day_entry(benchmark::State& state)
     }
 }
 BENCHMARK(BM_merge_day_entry)->Arg(0)->Arg(10)->Arg(1000);
+
+// Whole blocks of log records as the driver hands them over: runs of a
+// day's records folded straight from their bytes. Counted per record.
+void BM_merge_log_records(benchmark::State& state)
+{
+    constexpr int kBlockRecords = 6553;  // about 128 KiB, as the driver reads
+    std::vector<std::uint8_t> bytes = raw_records(kDays * kRecordsPerDay);
+    WindowSettings window = sample_window();
+    DayList list;
+    merge_log_records(list, bytes.data(), kDays * kRecordsPerDay, window);
+    std::size_t at = 0, records = bytes.size() / kLogRecordSize;
+    std::int64_t merged = 0;
+    for (auto _ : state) {
+        std::size_t count = std::min<std::size_t>(kBlockRecords, records - at);
+        benchmark::DoNotOptimize(merge_log_records(list, bytes.data() + at * kLogRecordSize, count, window));
+        merged += static_cast<std::int64_t>(count);
+        at = at + count == records ? 0 : at + count;
+    }
+    state.SetItemsProcessed(merged);
+}
+BENCHMARK(BM_merge_log_records);
 
 void BM_format_volts(benchmark::State& state)
 {
