@@ -49,8 +49,11 @@ void put_text(Output& out, std::string_view text)
 
 void put_line(Output& out, std::string_view text)
 {
-    if (text.size() >= Output::kCapacity - out.used)
-        return put_text(out, text), put_text(out, "\n");
+    if (text.size() >= Output::kCapacity - out.used) {
+        put_text(out, text);
+        put_text(out, "\n");
+        return;
+    }
     std::memcpy(out.buffer + out.used, text.data(), text.size());
     out.buffer[out.used + text.size()] = '\n';
     out.used += text.size() + 1;
