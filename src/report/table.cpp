@@ -75,31 +75,37 @@ void print_day_listing_row(Output& out, const DayEntry& day)
     end_line(out, write_day_fields(start_line(out, kLineBufferSize), day, ','));
 }
 
+// The texts around the three numbers of a total line: a total in sixtieths
+// (minutes, or seconds), written as whole units and sixtieths, then whole
+// in brackets.
+struct TotalLineTexts {
+    std::string_view label;
+    int units_width;
+    std::string_view after_units;
+    std::string_view open;   // after the sixtieths
+    std::string_view close;  // after the whole total
+};
+
+constexpr TotalLineTexts kRunningTime = {kRunningTimeLabel, 2, kHours, kMinutesOpen, kMinutesClose};
+constexpr TotalLineTexts kSerialTime = {kSerialTimeLabel, 3, kSerialMinutes, kSecondsOpen, kSecondsClose};
+
+static void put_total_line(Output& out, const TotalLineTexts& texts, std::int64_t total)
+{
+    Line line;
+    append_text(line, texts.label);
+    append_number(line, total / 60, texts.units_width);
+    append_text(line, texts.after_units);
+    append_number(line, total % 60, 2);
+    append_text(line, texts.open);
+    append_number(line, total, 5);
+    append_text(line, texts.close);
+    put_line(out, line);
+}
+
 void print_usage_totals(Output& out, std::int64_t record_total, std::int64_t serial_total, int interval)
 {
-    std::int64_t running_minutes = record_total * interval;
-    std::int64_t serial_seconds = serial_total * kSerialUnitSeconds;
     put_line(out, kTableRule);
-
-    Line running;
-    append_text(running, kRunningTimeLabel);
-    append_number(running, running_minutes / 60, 2);
-    append_text(running, kHours);
-    append_number(running, running_minutes % 60, 2);
-    append_text(running, kMinutesOpen);
-    append_number(running, running_minutes, 5);
-    append_text(running, kMinutesClose);
-    put_line(out, running);
-
-    Line serial;
-    append_text(serial, kSerialTimeLabel);
-    append_number(serial, serial_seconds / 60, 3);
-    append_text(serial, kSerialMinutes);
-    append_number(serial, serial_seconds % 60, 2);
-    append_text(serial, kSecondsOpen);
-    append_number(serial, serial_seconds, 5);
-    append_text(serial, kSecondsClose);
-    put_line(out, serial);
-
+    put_total_line(out, kRunningTime, record_total * interval);
+    put_total_line(out, kSerialTime, serial_total * kSerialUnitSeconds);
     put_line(out, kFooterRule);
 }
