@@ -21,7 +21,8 @@ endif()
 set(unit_discovery_options ${wine_discovery_options} PROPERTIES ${wine_test_properties})
 # Tests of what only POSIX has: drive roots from BATTREP_DRIVE_X and HOME,
 # argv[0] as the own path, "/" starting an option where it starts every
-# absolute path, "\\" and ":" inside file names, links, modes and /proc.
+# absolute path, "\\" and ":" inside file names, links, modes, /proc and
+# address-space limits (which wine does not enforce).
 set(posix_only_e2e_tests
   PathsTest.DriveCFallsBackToHome PathsTest.EmptyDriveCRootFallsBackToHome
   PathsTest.DriveCFallsBackToCurrentFolder PathsTest.SettingsFallbackThroughHome
@@ -30,7 +31,9 @@ set(posix_only_e2e_tests
   Paths/DrivePathTest.NamesTheFile/DigitBeforeColon
   SettingsTest.ProgramOnDriveC CommandLineTest.AbsolutePathOfAnExistingLogIsAnOption
   SettingsTest.LinkLoopBesideCountsAsMissing SettingsTest.UnreadableFileBesideCountsAsMissing
-  FailuresTest.ReadError)
+  FailuresTest.ReadError FaultsTest.DanglingLinkBesideCountsAsMissing
+  MemoryTest.MemoryRunsOutWhileDaysAreAdded MemoryTest.RecordLinesBeforeMemoryRanOutStayWritten
+  MemoryTest.RecordWhoseDayFindsNoMemoryIsNotListed)
 list(JOIN posix_only_e2e_tests ":" posix_only_filter)
 # Drive C is the machine's own, so the end-to-end tests take turns with it.
 set(e2e_discovery_options ${wine_discovery_options} TEST_FILTER "-${posix_only_filter}"
