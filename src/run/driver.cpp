@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -50,23 +51,39 @@ Failure failure_of(SettingsStatus status)
     return Failure::settings_format;
 }
 
-// The message of `failure` about the file at `path`.
-std::string message_of(Failure failure, const std::string& path)
+// The text of `failure`'s message, which the path of the file it is about
+// follows when it names one. Messages are put together in the output buffer,
+// so that writing one takes no memory: it may be about memory running out.
+struct Message {
+    std::string_view text;
+    bool names_path;
+};
+
+Message message_of(Failure failure)
 {
     switch (failure) {
-    case Failure::none: return "";
-    case Failure::settings_missing: return "Check your " + path + "\n";
-    case Failure::settings_format: return "Check format in " + path + "\n";
-    case Failure::settings_interval: return "Check 'Interval' in " + path + "\n";
-    case Failure::settings_start: return "Check 'Start Time' in " + path + "\n";
-    case Failure::settings_end: return "Check 'End Time' in " + path + "\n";
-    case Failure::settings_order: return "Check 'Start and End' in " + path + "\n";
-    case Failure::log_unopened: return "Can't open file at " + path + "\n";
-    case Failure::log_unreadable: return "Can't read file at " + path + "\n";
-    case Failure::no_memory: return "Not enough memory!\n";
-    case Failure::output_lost: return "Can't write to standard output\n";
+    case Failure::none: return {"", false};
+    case Failure::settings_missing: return {"Check your ", true};
+    case Failure::settings_format: return {"Check format in ", true};
+    case Failure::settings_interval: return {"Check 'Interval' in ", true};
+    case Failure::settings_start: return {"Check 'Start Time' in ", true};
+    case Failure::settings_end: return {"Check 'End Time' in ", true};
+    case Failure::settings_order: return {"Check 'Start and End' in ", true};
+    case Failure::log_unopened: return {"Can't open file at ", true};
+    case Failure::log_unreadable: return {"Can't read file at ", true};
+    case Failure::no_memory: return {"Not enough memory!", false};
+    case Failure::output_lost: return {"Can't write to standard output", false};
     }
-    return "";
+    return {"", false};
+}
+
+void put_message(Output& stream, Failure failure, const std::string& path)
+{
+    Message message = message_of(failure);
+    put_text(stream, message.text);
+    if (message.names_path)
+        put_text(stream, path);
+    put_text(stream, "\n");
 }
 
 // A wrong settings line is reported with the report's output, as it always
@@ -83,13 +100,13 @@ bool reported_on_output(Failure failure)
 int finish(Output& out, Output& err, Failure failure, const std::string& path)
 {
     if (reported_on_output(failure))
-        put_text(out, message_of(failure, path));
+        put_message(out, failure, path);
     if (!flush_output(out) && (failure == Failure::none || reported_on_output(failure)))
         failure = Failure::output_lost;
     if (failure == Failure::none)
         return 0;
     if (!reported_on_output(failure)) {
-        put_text(err, message_of(failure, path));
+        put_message(err, failure, path);
         flush_output(err);
     }
     return 1;
@@ -179,9 +196,9 @@ void write_report(const CommandLine& command, const WindowSettings& window, cons
         print_usage_totals(out, record_total, serial_total, window.interval);
 }
 
-}  // namespace
-
-int run_battrep(int argc, const char* const* argv, Output& out, Output& err)
+// The run itself; run_battrep adds the one failure that can come from
+// anywhere.
+int run(int argc, const char* const* argv, Output& out, Output& err)
 {
     std::string program = own_program_path(argc > 0 ? argv[0] : nullptr);
     WindowSettings window;
@@ -198,4 +215,17 @@ int run_battrep(int argc, const char* const* argv, Output& out, Output& err)
 
     write_report(command, window, days, out);
     return finish(out, err, Failure::none, "");
+}
+
+}  // namespace
+
+int run_battrep(int argc, const char* const* argv, Output& out, Output& err)
+{
+    try {
+        return run(argc, argv, out, err);
+    } catch (const std::bad_alloc&) {
+        // Out of memory outside the day list (a path, a buffer): the same
+        // failure, ended in the same way.
+        return finish(out, err, Failure::no_memory, "");
+    }
 }
