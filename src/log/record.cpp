@@ -44,8 +44,19 @@ constexpr std::array<std::int16_t, 256> make_reading_table()
     return table;
 }
 
+constexpr bool never_decreases(const std::array<std::int16_t, 256>& table)
+{
+    for (int b = 1; b < 256; ++b)
+        if (table[b] < table[b - 1])
+            return false;
+    return true;
+}
+
 }  // namespace
 
 constexpr std::array<std::int16_t, 256> kReadingOfByte = make_reading_table();
 static_assert(kReadingOfByte[0] == 157 && kReadingOfByte[63] == 329 && kReadingOfByte[189] == 675 &&
               kReadingOfByte[255] == 857);
+// The day list keeps a day's highest and lowest readings as bytes over a run
+// of records, which needs a larger byte never to give a lower reading.
+static_assert(never_decreases(kReadingOfByte));
