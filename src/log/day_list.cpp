@@ -8,45 +8,33 @@ namespace {
 
 constexpr std::size_t kSmallestIndex = 64;
 
-// The date as one number. Decoded date fields are never negative (BCD), so
-// each fits 16 bits; they are read one by one, which lets the reads of a
-// record just decoded be served from its fresh stores.
-std::uint64_t date_key(const DayEntry& e)
+// The date as one number. Decoded date fields are BCD values: the month and
+// the day at most 165, which fits 8 bits, and the year at most 16665, which
+// fits 16.
+std::uint32_t date_key(const DayEntry& e)
 {
-    return std::uint64_t(std::uint16_t(e.year)) << 32 | std::uint64_t(std::uint16_t(e.month)) << 16 |
-           std::uint16_t(e.day);
+    return std::uint32_t(std::uint16_t(e.year)) << 16 | std::uint32_t(std::uint8_t(e.month)) << 8 |
+           std::uint8_t(e.day);
 }
 
 // A date's place in the index: its day counted in months of 31 days and
 // years of 372, so that the days of a log, which mostly come in calendar
 // order, take neighbouring places and a new day finds its place in the part
 // of the index that its predecessor just used.
-std::size_t home_slot(std::uint64_t key, std::size_t index_size)
+std::size_t home_slot(std::uint32_t key, std::size_t index_size)
 {
-    std::uint64_t year = key >> 32, month = key >> 16 & 0xFFFF, day = key & 0xFFFF;
-    return static_cast<std::size_t>(year * 372 + month * 31 + day) & (index_size - 1);
+    std::size_t year = key >> 16, month = key >> 8 & 0xFF, day = key & 0xFF;
+    return (year * 372 + month * 31 + day) & (index_size - 1);
 }
 
-void index_day(std::vector<std::uint32_t>& index, const std::deque<DayEntry>& days, std::size_t day)
+// The place of the date `key` in `index`: the place that holds its day, or
+// else the empty place where it would go.
+std::size_t slot_of_date(const std::vector<IndexedDay>& index, std::uint32_t key)
 {
-    std::size_t slot = home_slot(date_key(days[day]), index.size());
-    while (index[slot] != 0)
+    std::size_t slot = home_slot(key, index.size());
+    while (index[slot].day_plus_one != 0 && index[slot].date != key)
         slot = (slot + 1) & (index.size() - 1);
-    index[slot] = static_cast<std::uint32_t>(day + 1);
-}
-
-// The number of the day whose date has `key`, or -1 when there is none yet.
-long find_day(const DayList& list, std::uint64_t key)
-{
-    if (list.index.empty())
-        return -1;
-    std::size_t slot = home_slot(key, list.index.size());
-    for (; list.index[slot] != 0; slot = (slot + 1) & (list.index.size() - 1)) {
-        std::size_t day = list.index[slot] - 1;
-        if (date_key(list.days[day]) == key)
-            return static_cast<long>(day);
-    }
-    return -1;
+    return slot;
 }
 
 // Makes room for one more day in the index, which is kept at most half
@@ -55,9 +43,11 @@ void make_room_for_day(DayList& list)
 {
     if ((list.days.size() + 1) * 2 <= list.index.size())
         return;
-    std::vector<std::uint32_t> larger(list.index.empty() ? kSmallestIndex : list.index.size() * 2);
-    for (std::size_t day = 0; day < list.days.size(); ++day)
-        index_day(larger, list.days, day);
+    std::vector<IndexedDay> larger(list.index.empty() ? kSmallestIndex : list.index.size() * 2,
+                                   IndexedDay{0, 0});
+    for (const IndexedDay& indexed : list.index)
+        if (indexed.day_plus_one != 0)
+            larger[slot_of_date(larger, indexed.date)] = indexed;
     list.index.swap(larger);
 }
 
@@ -174,17 +164,19 @@ int slot_of_time(int hour, int minute, const WindowSettings& window)
 
 bool merge_day_entry(DayList& list, const DayEntry& record, const WindowSettings& window)
 {
-    std::uint64_t key = date_key(record);
+    std::uint32_t key = date_key(record);
     if (!list.days.empty() && key == list.last_key) {
         fold_record(list.days[list.last_day], record, window);
         return true;
     }
-    long found = find_day(list, key);
-    if (found >= 0) {
-        list.last_day = static_cast<std::size_t>(found);
-        list.last_key = key;
-        fold_record(list.days[list.last_day], record, window);
-        return true;
+    if (!list.index.empty()) {
+        const IndexedDay& found = list.index[slot_of_date(list.index, key)];
+        if (found.day_plus_one != 0) {
+            list.last_day = found.day_plus_one - 1;
+            list.last_key = key;
+            fold_record(list.days[list.last_day], record, window);
+            return true;
+        }
     }
     try {
         make_room_for_day(list);
@@ -197,7 +189,7 @@ bool merge_day_entry(DayList& list, const DayEntry& record, const WindowSettings
     day.chart_text[window.chartWidth] = '\0';
     list.last_day = list.days.size() - 1;
     list.last_key = key;
-    index_day(list.index, list.days, list.last_day);
+    list.index[slot_of_date(list.index, key)] = {key, static_cast<std::uint32_t>(list.days.size())};
     return true;
 }
 

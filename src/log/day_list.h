@@ -17,11 +17,18 @@
 #include "log/record.h"
 #include "run/settings.h"
 
+// A place of the day index: a day's date, kept here so that finding a day
+// and growing the index never reach into the days themselves.
+struct IndexedDay {
+    std::uint32_t date;          // year << 16 | month << 8 | day
+    std::uint32_t day_plus_one;  // the day's number + 1, 0 for an empty place
+};
+
 struct DayList {
     std::deque<DayEntry> days;          // in order of first occurrence; never moved once added
-    std::vector<std::uint32_t> index;   // open addressing: day number + 1, 0 empty
+    std::vector<IndexedDay> index;      // open addressing by date
     std::size_t last_day = 0;           // the day the previous record joined
-    std::uint64_t last_key = 0;         // and its date
+    std::uint32_t last_key = 0;         // and its date
 };
 
 // The day's mean after one more value, (mean * count + value) / (count + 1):
