@@ -145,12 +145,15 @@ const std::uint8_t* fold_records_of_date(DayEntry& day, std::uint32_t same_date_
 // With mean and value not negative the total is mean * (count + 1) + (value -
 // mean), so a value within count + 1 of the mean leaves the mean, or one below
 // it when the value is lower; that is most records of a long day, and it
-// spares their division.
+// spares their division. Both signs are tested at once, and -count_after <=
+// difference < count_after as one unsigned comparison (a count is never
+// negative).
 std::int16_t running_mean(std::int16_t mean, std::int64_t count, std::int16_t value)
 {
     std::int64_t count_after = count + 1;
     std::int64_t difference = value - mean;
-    if (mean >= 0 && value >= 0 && difference >= -count_after && difference < count_after)
+    bool near_mean = static_cast<std::uint64_t>(difference + count_after) < static_cast<std::uint64_t>(2 * count_after);
+    if ((mean | value) >= 0 && near_mean)
         return static_cast<std::int16_t>(mean - (difference < 0));
     return static_cast<std::int16_t>((mean * count + value) / count_after);
 }
