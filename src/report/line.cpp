@@ -106,31 +106,6 @@ void append_decimal(Line& line, std::int64_t value, int width, bool zero_padded)
     append_text(line, {digit_text, static_cast<std::size_t>(digits)});
 }
 
-char* write_date(char* at, const DayEntry& entry)
-{
-    at = write_number(at, entry.year, 4);
-    *at++ = '/';
-    at = write_zero_padded(at, entry.month, 2);
-    *at++ = '/';
-    return write_zero_padded(at, entry.day, 2);
-}
-
-char* write_battery_volts(char* at, const DayEntry& entry, char separator)
-{
-    *at++ = separator;
-    at = write_volts(at, entry.main_average, VoltsUnit::millivolts);
-    *at++ = separator;
-    at = write_volts(at, entry.main_highest, VoltsUnit::hundredths);
-    *at++ = separator;
-    at = write_volts(at, entry.main_lowest, VoltsUnit::hundredths);
-    *at++ = separator;
-    at = write_volts(at, entry.sub_average, VoltsUnit::millivolts);
-    *at++ = separator;
-    at = write_volts(at, entry.sub_highest, VoltsUnit::hundredths);
-    *at++ = separator;
-    return write_volts(at, entry.sub_lowest, VoltsUnit::hundredths);
-}
-
 std::string_view line_text(const Line& line) { return {line.text, static_cast<std::size_t>(line.length)}; }
 
 void put_line(Output& out, const Line& line) { put_line(out, line_text(line)); }

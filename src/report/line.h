@@ -99,11 +99,34 @@ constexpr int kDateRoom = 32;
 constexpr int kBatteryVoltsRoom = 64;
 
 // The date of `entry` as year/month/day ("%4d/%02d/%02d"); needs kDateRoom.
-char* write_date(char* at, const DayEntry& entry);
+// Inline, like the writers it is made of, for the hot lines.
+inline char* write_date(char* at, const DayEntry& entry)
+{
+    at = write_number(at, entry.year, 4);
+    *at++ = '/';
+    at = write_zero_padded(at, entry.month, 2);
+    *at++ = '/';
+    return write_zero_padded(at, entry.day, 2);
+}
+
 // The six battery figures of `entry` in volts, each after `separator`: main
 // average, highest, lowest, then the same for the sub battery; needs
 // kBatteryVoltsRoom.
-char* write_battery_volts(char* at, const DayEntry& entry, char separator);
+inline char* write_battery_volts(char* at, const DayEntry& entry, char separator)
+{
+    *at++ = separator;
+    at = write_volts(at, entry.main_average, VoltsUnit::millivolts);
+    *at++ = separator;
+    at = write_volts(at, entry.main_highest, VoltsUnit::hundredths);
+    *at++ = separator;
+    at = write_volts(at, entry.main_lowest, VoltsUnit::hundredths);
+    *at++ = separator;
+    at = write_volts(at, entry.sub_average, VoltsUnit::millivolts);
+    *at++ = separator;
+    at = write_volts(at, entry.sub_highest, VoltsUnit::hundredths);
+    *at++ = separator;
+    return write_volts(at, entry.sub_lowest, VoltsUnit::hundredths);
+}
 
 // Appenders: each appends one field to a Line, cut at the Line's end when it
 // does not fit.
