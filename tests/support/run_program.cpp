@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -198,21 +197,6 @@ Sandbox::~Sandbox()
 std::string Sandbox::path(const std::string& relative) const
 {
     return relative.empty() ? root_ : root_ + "/" + relative;
-}
-
-void Sandbox::write_file(const std::string& relative, const std::string& bytes) const
-{
-    const fs::path file = path(relative);
-    fs::create_directories(file.parent_path());
-    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!stream.flush())
-        throw std::runtime_error("cannot write " + file.string());
-}
-
-void Sandbox::make_dir(const std::string& relative) const
-{
-    fs::create_directories(path(relative));
 }
 
 ProgramRun Sandbox::run(const std::vector<std::string>& args, const RunOptions& options) const

@@ -23,7 +23,6 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <stdexcept>
 #include <string_view>
@@ -273,21 +272,6 @@ std::string Sandbox::path(const std::string& relative) const
     if (relative == "c" || relative.starts_with("c/"))
         return kDriveCRoot + with_backslashes(relative.substr(std::min<std::size_t>(2, relative.size())));
     return relative.empty() ? root_ : root_ + "\\" + with_backslashes(relative);
-}
-
-void Sandbox::write_file(const std::string& relative, const std::string& bytes) const
-{
-    const fs::path file = path(relative);
-    fs::create_directories(file.parent_path());
-    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!stream.flush())
-        throw std::runtime_error("cannot write " + file.string());
-}
-
-void Sandbox::make_dir(const std::string& relative) const
-{
-    fs::create_directories(path(relative));
 }
 
 ProgramRun Sandbox::run(const std::vector<std::string>& args, const RunOptions& options) const
