@@ -69,6 +69,7 @@ int format_volts(std::int16_t value, VoltsUnit unit, char* text)
 const CachedVolts& cache_volts(std::int16_t value, VoltsUnit unit)
 {
     CachedVolts& cached = volts_cache[unit == VoltsUnit::millivolts][static_cast<std::uint16_t>(value)];
-    cached.length = static_cast<std::uint8_t>(format_volts(value, unit, cached.text));
+    // The length takes the place of the NUL after a text of 7 characters.
+    cached.text[kCachedLengthByte] = static_cast<char>(format_volts(value, unit, cached.text));
     return cached;
 }

@@ -20,11 +20,13 @@ constexpr int kVoltsTextSize = 8;
 // and returns its length. Never shorter than 4 characters.
 int format_volts(std::int16_t value, VoltsUnit unit, char* text);
 
-// A value's text once computed; length 0 until then.
+// A value's text once computed, in one 8-byte word so that a single load
+// gives both the text and its length: the text (at most 7 characters) from
+// the first byte, its length in the last, 0 until computed.
 struct CachedVolts {
-    std::uint8_t length;
     char text[kVoltsTextSize];
 };
+constexpr int kCachedLengthByte = kVoltsTextSize - 1;
 
 // The texts of both units by value (millivolts second), filled as values are
 // first written.
@@ -38,7 +40,10 @@ const CachedVolts& cache_volts(std::int16_t value, VoltsUnit unit);
 inline std::string_view volts_text(std::int16_t value, VoltsUnit unit)
 {
     const CachedVolts* cached = &volts_cache[unit == VoltsUnit::millivolts][static_cast<std::uint16_t>(value)];
-    if (cached->length == 0) [[unlikely]]
+    std::size_t length = static_cast<unsigned char>(cached->text[kCachedLengthByte]);
+    if (length == 0) [[unlikely]] {
         cached = &cache_volts(value, unit);
-    return {cached->text, cached->length};
+        length = static_cast<unsigned char>(cached->text[kCachedLengthByte]);
+    }
+    return {cached->text, length};
 }
