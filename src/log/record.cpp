@@ -52,7 +52,18 @@ constexpr bool never_decreases(const std::array<std::int16_t, 256>& table)
     return true;
 }
 
+constexpr std::array<std::uint8_t, 256> make_bcd_table()
+{
+    std::array<std::uint8_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[b] = static_cast<std::uint8_t>((b >> 4) * 10 + (b & 0x0F));
+    return table;
+}
+
 }  // namespace
+
+constexpr std::array<std::uint8_t, 256> kBcdValueOfByte = make_bcd_table();
+static_assert(kBcdValueOfByte[0x09] == 9 && kBcdValueOfByte[0x1A] == 20 && kBcdValueOfByte[0xFF] == 165);
 
 constexpr std::array<std::int16_t, 256> kReadingOfByte = make_reading_table();
 static_assert(kReadingOfByte[0] == 157 && kReadingOfByte[63] == 329 && kReadingOfByte[189] == 675 &&

@@ -80,11 +80,12 @@ extern const std::array<std::int16_t, 256> kReadingOfByte;
 
 inline int reading_of_byte(std::uint8_t b) { return kReadingOfByte[b]; }
 
-// The BCD value of `byte`; digits above 9 count with their value.
-inline std::int16_t bcd_value(std::uint8_t byte)
-{
-    return static_cast<std::int16_t>((byte >> 4) * 10 + (byte & 0x0F));
-}
+// The BCD values of the bytes, (byte >> 4) * 10 + (byte & 0x0F): digits
+// above 9 count with their value, so 0xFF is 165. Looked up, as a record's
+// seven BCD bytes are decoded for every line of the record listing.
+extern const std::array<std::uint8_t, 256> kBcdValueOfByte;
+
+inline std::int16_t bcd_value(std::uint8_t byte) { return kBcdValueOfByte[byte]; }
 
 // The signed 16-bit average of the two little-endian bytes at `bytes`.
 inline std::int16_t average_of_bytes(const std::uint8_t* bytes)
