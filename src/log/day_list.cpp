@@ -114,10 +114,10 @@ const std::uint8_t* fold_records_of_date(DayEntry& day, std::uint32_t same_date_
     std::int64_t record_count = day.record_count, serial_units = day.serial_units;
     const std::uint8_t* r = from;
     for (; r != end && date_bytes(r) == same_date_bytes; r += kLogRecordSize) {
-        int units = (r[kSerialUseOffset] & 0x0F) + (r[kSerialUseOffset] >> 4);
+        int units = serial_units_of_byte(r[kSerialUseOffset]);
         int column = columns.of_hour[r[kHourOffset]] + columns.of_minute[r[kMinuteOffset]];
         if (column >= 0)
-            day.chart_text[column] = units > 0 ? 'O' : '*';
+            day.chart_text[column] = r[kSerialUseOffset] != 0 ? 'O' : '*';  // units > 0
         main_average = running_mean(main_average, record_count, average_of_bytes(r + kMainAverageOffset));
         sub_average = running_mean(sub_average, record_count, average_of_bytes(r + kSubAverageOffset));
         main_highest = std::max(main_highest, r[kMainHighestOffset]);

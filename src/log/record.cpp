@@ -60,7 +60,18 @@ constexpr std::array<std::uint8_t, 256> make_bcd_table()
     return table;
 }
 
+constexpr std::array<std::uint8_t, 256> make_serial_units_table()
+{
+    std::array<std::uint8_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[b] = static_cast<std::uint8_t>((b & 0x0F) + (b >> 4));
+    return table;
+}
+
 }  // namespace
+
+constexpr std::array<std::uint8_t, 256> kSerialUnitsOfByte = make_serial_units_table();
+static_assert(kSerialUnitsOfByte[0x00] == 0 && kSerialUnitsOfByte[0x21] == 3 && kSerialUnitsOfByte[0xFF] == 30);
 
 constexpr std::array<std::uint8_t, 256> kBcdValueOfByte = make_bcd_table();
 static_assert(kBcdValueOfByte[0x09] == 9 && kBcdValueOfByte[0x1A] == 20 && kBcdValueOfByte[0xFF] == 165);

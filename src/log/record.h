@@ -87,6 +87,12 @@ extern const std::array<std::uint8_t, 256> kBcdValueOfByte;
 
 inline std::int16_t bcd_value(std::uint8_t byte) { return kBcdValueOfByte[byte]; }
 
+// The serial-use units of the serial-use byte, the sum of its two 4-bit
+// counts; looked up, as every record of the log needs them.
+extern const std::array<std::uint8_t, 256> kSerialUnitsOfByte;
+
+inline int serial_units_of_byte(std::uint8_t byte) { return kSerialUnitsOfByte[byte]; }
+
 // The signed 16-bit average of the two little-endian bytes at `bytes`.
 inline std::int16_t average_of_bytes(const std::uint8_t* bytes)
 {
@@ -113,7 +119,6 @@ inline void decode_log_record(const std::uint8_t* record, DayEntry& entry)
     entry.main_lowest = kReadingOfByte[record[kMainLowestOffset]];
     entry.sub_highest = kReadingOfByte[record[kSubHighestOffset]];
     entry.sub_lowest = kReadingOfByte[record[kSubLowestOffset]];
-    std::uint8_t serial = record[kSerialUseOffset];
-    entry.serial_units = (serial & 0x0F) + (serial >> 4);
+    entry.serial_units = serial_units_of_byte(record[kSerialUseOffset]);
     entry.record_count = 1;
 }
