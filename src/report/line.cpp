@@ -16,9 +16,6 @@ constexpr std::array<char, 200> make_digit_pairs()
     return pairs;
 }
 
-// "00" to "99", two digits at a time.
-constexpr std::array<char, 200> kDigitPairs = make_digit_pairs();
-
 // The texts of 0 to 9999 right-aligned in four characters, padded with
 // `padding`, and four bytes more so that a copy of four from the last text's
 // end stays inside.
@@ -66,6 +63,7 @@ void append_repeated(Line& line, char c, int count)
 
 }  // namespace
 
+constexpr std::array<char, 200> kDigitPairs = make_digit_pairs();
 constexpr std::array<char, 4 * kShortNumberLimit + 4> kZeroPaddedTexts = make_short_number_texts('0');
 constexpr std::array<char, 4 * kShortNumberLimit + 4> kSpacePaddedTexts = make_short_number_texts(' ');
 

@@ -77,9 +77,17 @@ inline char* write_number(char* at, std::int64_t value, int width)
     return write_decimal(at, value, width, false);
 }
 
+// "00" to "99", two digits at a time.
+extern const std::array<char, 200> kDigitPairs;
+
 // "%0Nd"; needs max(width, 20) bytes.
 inline char* write_zero_padded(char* at, std::int64_t value, int width)
 {
+    // Two digits, the month, day and time fields nearly always: a pair.
+    if (width == 2 && value >= 0 && value < 100) {
+        std::memcpy(at, &kDigitPairs[static_cast<std::size_t>(value * 2)], 2);
+        return at + 2;
+    }
     if (is_short_number(value, width))
         return write_short_number(at, kZeroPaddedTexts, value, width);
     return write_decimal(at, value, width, true);
