@@ -14,7 +14,7 @@ namespace {
 
 TEST(DayListE2e, DaysKeepTheOrderOfFirstOccurrenceAndGatherScatteredRecords)
 {
-    const std::vector<LogRecordSpec> records = {
+    const std::vector<LogRecordFields> records = {
         {.month = 5, .day = 5, .hour = 9},
         {.month = 5, .day = 4, .hour = 9},
         {.month = 5, .day = 5, .hour = 10},
@@ -35,7 +35,7 @@ TEST(DayListE2e, DaysKeepTheOrderOfFirstOccurrenceAndGatherScatteredRecords)
 
 TEST(DayListE2e, SameMonthAndDayInTwoYearsAreTwoDays)
 {
-    const std::vector<LogRecordSpec> records = {
+    const std::vector<LogRecordFields> records = {
         {.year = 1997, .hour = 9},
         {.year = 1998, .hour = 9},
         {.year = 1997, .hour = 11},
@@ -53,7 +53,7 @@ TEST(DayListE2e, SameMonthAndDayInTwoYearsAreTwoDays)
 
 TEST(DayListE2e, MalformedMonthsMakeDaysOfTheirOwn)
 {
-    const std::vector<LogRecordSpec> records = {
+    const std::vector<LogRecordFields> records = {
         {.hour = 9, .raw_month = 0x00},
         {.hour = 9, .raw_month = 0xFF},  // BCD digits of 15: month 165
         {.hour = 9, .minute = 10, .raw_month = 0xFF},
@@ -73,7 +73,7 @@ TEST(DayListE2e, MalformedMonthsMakeDaysOfTheirOwn)
 
 TEST(DayListE2e, RecordsOutsideTheWindowMarkNothingButCount)
 {
-    const std::vector<LogRecordSpec> records = {
+    const std::vector<LogRecordFields> records = {
         {.hour = 9},
         {.hour = 9, .minute = 10},
         {.hour = 7, .minute = 59},                     // before the start hour
@@ -100,7 +100,7 @@ TEST(DayListE2e, RunningMeansTruncateTowardZeroAtEveryStep)
     // Main battery 2600, 2605, 2610 mV: the mean is stored as 2602, then
     // 2604, shown 2.60 where the exact mean 2605 would show 2.61. The sub
     // battery takes the same figures below zero: -2602, then -2604.
-    std::vector<LogRecordSpec> records;
+    std::vector<LogRecordFields> records;
     for (int millivolts : {2600, 2605, 2610})
         records.push_back({.hour = 9, .main_average = static_cast<std::uint16_t>(millivolts),
                            .sub_average = static_cast<std::uint16_t>(-millivolts)});
@@ -126,7 +126,7 @@ const AverageSeries kLongDays[] = {
 
 TEST(DayListE2e, RunningMeansOfLongDaysKeepEveryTruncation)
 {
-    std::vector<LogRecordSpec> records;
+    std::vector<LogRecordFields> records;
     int day = 1;
     for (const AverageSeries& series : kLongDays) {
         for (int i = 0; i < series.records; ++i)
@@ -145,7 +145,7 @@ TEST(DayListE2e, HighestAndLowestReadingsFollowTheRecords)
 {
     // Reading bytes: 38 -> 261, 39 -> 264, 40 -> 266, 41 -> 269 hundredths;
     // 51 -> 297, 52 -> 299, 53 -> 302, 54 -> 305.
-    const std::vector<LogRecordSpec> records = {
+    const std::vector<LogRecordFields> records = {
         {.hour = 9, .main_highest = 40, .main_lowest = 39, .sub_highest = 54, .sub_lowest = 51},
         {.hour = 10, .main_highest = 41, .main_lowest = 38, .sub_highest = 53, .sub_lowest = 52},
         {.hour = 11, .main_highest = 40, .main_lowest = 40, .sub_highest = 54, .sub_lowest = 51},
@@ -156,7 +156,7 @@ TEST(DayListE2e, HighestAndLowestReadingsFollowTheRecords)
 
 TEST(DayListE2e, SerialUnitsAddUpOverTheDay)
 {
-    const std::vector<LogRecordSpec> records = {
+    const std::vector<LogRecordFields> records = {
         {.hour = 9, .serial = 0x21},            // 3 units
         {.hour = 9, .minute = 20, .serial = 0x02},  // 2 more
     };

@@ -20,7 +20,7 @@ WindowSettings window_of(int start_hour, int end_hour)
             static_cast<std::int16_t>(hours * slots)};
 }
 
-struct RecordSpec {
+struct RecordFields {
     int year = 1997, month = 4, day = 2, hour = 9, minute = 0;
     int main_average = 2600, sub_average = 3000;
     int main_highest = 266, main_lowest = 264, sub_highest = 294, sub_lowest = 291;
@@ -29,7 +29,7 @@ struct RecordSpec {
 
 // A record as decoding leaves it: figures set, record count 1, chart text
 // never set (filled with junk here, so that a day must make its own).
-DayEntry record_of(const RecordSpec& r)
+DayEntry record_of(const RecordFields& r)
 {
     DayEntry e;
     std::memset(&e, 0, sizeof e);
@@ -50,33 +50,33 @@ DayEntry record_of(const RecordSpec& r)
     return e;
 }
 
-RecordSpec at(int hour, int minute, int serial_units = 0)
+RecordFields at(int hour, int minute, int serial_units = 0)
 {
-    RecordSpec r;
+    RecordFields r;
     r.hour = hour;
     r.minute = minute;
     r.serial_units = serial_units;
     return r;
 }
 
-RecordSpec on(int year, int month, int day)
+RecordFields on(int year, int month, int day)
 {
-    RecordSpec r;
+    RecordFields r;
     r.year = year;
     r.month = month;
     r.day = day;
     return r;
 }
 
-void merge(DayList& list, const RecordSpec& r, const WindowSettings& window = k8to17)
+void merge(DayList& list, const RecordFields& r, const WindowSettings& window = k8to17)
 {
     ASSERT_TRUE(merge_day_entry(list, record_of(r), window));
 }
 
-DayList list_of(const std::vector<RecordSpec>& records, const WindowSettings& window = k8to17)
+DayList list_of(const std::vector<RecordFields>& records, const WindowSettings& window = k8to17)
 {
     DayList list;
-    for (const RecordSpec& r : records)
+    for (const RecordFields& r : records)
         merge(list, r, window);
     return list;
 }
@@ -181,7 +181,7 @@ TEST(SlotOfTime, EveryMinuteOfEveryWindow)
 
 TEST(MergeDayEntry, FirstRecordBecomesTheList)
 {
-    RecordSpec r = at(9, 40, 3);
+    RecordFields r = at(9, 40, 3);
     DayList list = list_of({r});
     ASSERT_EQ(list.days.size(), 1u);
     const DayEntry& day = list.days[0];
@@ -243,11 +243,11 @@ TEST(MergeDayEntry, LaterRecordsMarkTheirSlots)
 
 TEST(MergeDayEntry, RecordsOutsideTheWindowAreCountedButMarkNothing)
 {
-    RecordSpec before = at(7, 59, 2);
+    RecordFields before = at(7, 59, 2);
     before.main_average = 2610;
-    RecordSpec after = at(18, 0, 1);
+    RecordFields after = at(18, 0, 1);
     after.main_average = 2620;
-    RecordSpec malformed = at(99, 99, 1);
+    RecordFields malformed = at(99, 99, 1);
     malformed.main_average = 2630;
     DayList list = list_of({at(9, 0), before, after, malformed});
     const DayEntry& day = list.days[0];
@@ -269,7 +269,7 @@ TEST(MergeDayEntry, LastRecordOfASlotDecidesItsMark)
         {{1, 0}, '*'},  {{2, 2, 0, 1}, 'O'}, {{15, 0, 0}, '*'},
     };
     for (const Case& c : cases) {
-        std::vector<RecordSpec> records = {at(8, 0, 5)};
+        std::vector<RecordFields> records = {at(8, 0, 5)};
         for (int units : c.serial_units)
             records.push_back(at(9, 40, units));
         DayList list = list_of(records);
@@ -294,7 +294,7 @@ TEST(MergeDayEntry, RunningMeansTruncateEachStep)
     for (const Case& c : cases) {
         DayList list;
         for (std::size_t i = 0; i < c.averages.size(); ++i) {
-            RecordSpec r = at(9, static_cast<int>(i));
+            RecordFields r = at(9, static_cast<int>(i));
             r.main_average = c.averages[i];
             r.sub_average = c.averages[i];
             merge(list, r);
@@ -307,10 +307,10 @@ TEST(MergeDayEntry, RunningMeansTruncateEachStep)
 
 TEST(MergeDayEntry, MainAndSubMeansAreKeptApart)
 {
-    RecordSpec first = at(9, 0);
+    RecordFields first = at(9, 0);
     first.main_average = 6500;
     first.sub_average = 3000;
-    RecordSpec second = at(9, 10);
+    RecordFields second = at(9, 10);
     second.main_average = 6400;
     second.sub_average = 2900;
     DayList list = list_of({first, second});
@@ -329,7 +329,7 @@ TEST(MergeDayEntry, RunningMeansOfLongDaysFollowTheFormula)
         std::int64_t mean = 0;
         for (int n = 0; n < 3000; ++n) {
             const int value = pattern[n % 4] + (n % 7 == 0 ? n % 13 - 6 : 0);
-            RecordSpec r = at(9, n % 60);
+            RecordFields r = at(9, n % 60);
             r.main_average = value;
             merge(list, r);
             mean = n == 0 ? value : static_cast<std::int16_t>((mean * n + value) / (n + 1));
@@ -340,17 +340,17 @@ TEST(MergeDayEntry, RunningMeansOfLongDaysFollowTheFormula)
 
 TEST(MergeDayEntry, HighestAndLowestReadings)
 {
-    RecordSpec first = at(9, 0);
+    RecordFields first = at(9, 0);
     first.main_highest = 266;
     first.main_lowest = 264;
     first.sub_highest = 300;
     first.sub_lowest = 290;
-    RecordSpec wider = at(9, 10);
+    RecordFields wider = at(9, 10);
     wider.main_highest = 270;
     wider.main_lowest = 262;
     wider.sub_highest = 299;  // the sub battery stays within its range
     wider.sub_lowest = 291;
-    RecordSpec inside = at(9, 20);
+    RecordFields inside = at(9, 20);
     inside.main_highest = 265;
     inside.main_lowest = 265;
     inside.sub_highest = 310;
@@ -409,7 +409,7 @@ TEST(MergeDayEntry, ScatteredDatesAmongThousandsOfDays)
         merge(list, date(i));
     for (int n = 0; n < kDays; ++n) {
         const int i = static_cast<int>(static_cast<long long>(n) * 7919 % kDays);  // every day once, scattered
-        RecordSpec r = date(i);
+        RecordFields r = date(i);
         r.hour = 8 + i % 10;
         r.serial_units = i % 2;
         merge(list, r);
@@ -426,7 +426,7 @@ TEST(MergeDayEntry, ScatteredDatesAmongThousandsOfDays)
 
 TEST(MergeDayEntry, AlternatingDatesFoldIntoTheirOwnDays)
 {
-    std::vector<RecordSpec> records;
+    std::vector<RecordFields> records;
     for (int i = 0; i < 100; ++i)
         records.push_back(on(1997, 4, 2 + i % 2));
     DayList list = list_of(records);

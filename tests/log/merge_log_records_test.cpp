@@ -86,8 +86,8 @@ void expect_same_days(const DayList& expected, const DayList& actual)
 // a level and anywhere, and serial use on some records.
 std::string random_log(std::mt19937& random, int records)
 {
-    std::vector<LogRecordSpec> specs;
-    LogRecordSpec r;
+    std::vector<LogRecordFields> specs;
+    LogRecordFields r;
     int level = 6500;
     for (int i = 0; i < records; ++i) {
         unsigned pick = random() % 100;
@@ -134,7 +134,7 @@ TEST(MergeLogRecords, AnEmptyBlockTakesNothing)
 
 TEST(MergeLogRecords, ALongDayEqualsMergingOneByOne)
 {
-    std::vector<LogRecordSpec> specs;
+    std::vector<LogRecordFields> specs;
     for (int minute = 0; minute < 24 * 60; ++minute)
         specs.push_back({.hour = minute / 60,
                          .minute = minute % 60,

@@ -38,7 +38,7 @@ TEST_F(RecordListingTest, EmptyLog)
 // Every record gives its line, also those of a date already seen.
 TEST_F(RecordListingTest, EveryRecordInFileOrder)
 {
-    const LogRecordSpec later_april = {.year = 1997, .month = 4, .day = 2, .hour = 10, .minute = 5,
+    const LogRecordFields later_april = {.year = 1997, .month = 4, .day = 2, .hour = 10, .minute = 5,
                                        .main_average = 6200, .sub_average = 2900};
     const std::string log = kAprilRecord + kDecemberRecord + record_bytes(later_april) + kAprilRecord;
     EXPECT_EQ(list(log), succeeded_with(kAprilLine + kDecemberLine +

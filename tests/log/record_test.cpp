@@ -234,10 +234,10 @@ TEST(DecodeLogRecord, AveragesAreSignedLittleEndianWords)
 TEST(DecodeLogRecord, EveryAverageWord)
 {
     for (int word = 0; word <= 0xFFFF; ++word) {
-        LogRecordSpec spec;
-        spec.main_average = static_cast<std::uint16_t>(word);
-        spec.sub_average = static_cast<std::uint16_t>(0xFFFF - word);
-        DayEntry e = decoded(record_bytes(spec));
+        LogRecordFields fields;
+        fields.main_average = static_cast<std::uint16_t>(word);
+        fields.sub_average = static_cast<std::uint16_t>(0xFFFF - word);
+        DayEntry e = decoded(record_bytes(fields));
         ASSERT_EQ(e.main_average, static_cast<std::int16_t>(word)) << "word " << word;
         ASSERT_EQ(e.sub_average, static_cast<std::int16_t>(0xFFFF - word)) << "word " << word;
     }

@@ -13,11 +13,11 @@ namespace {
 
 TEST(ChartE2e, ThirdDayRunningFromNineToHalfPastTenWithSerialUseAtTwentyToTen)
 {
-    std::vector<LogRecordSpec> records = {
+    std::vector<LogRecordFields> records = {
         {.month = 3, .day = 31, .hour = 9},
         {.month = 4, .day = 1, .hour = 9},
     };
-    std::vector<LogRecordSpec> april_2 = records_every({.month = 4, .day = 2}, 9 * 60, 10 * 60 + 25, 5);
+    std::vector<LogRecordFields> april_2 = records_every({.month = 4, .day = 2}, 9 * 60, 10 * 60 + 25, 5);
     april_2[8].serial = 0x01;  // 9:40
     april_2[9].serial = 0x10;  // 9:45, the last record of the 9:40 slot
     append(records, april_2);
@@ -31,7 +31,7 @@ TEST(ChartE2e, ThirdDayRunningFromNineToHalfPastTenWithSerialUseAtTwentyToTen)
 
 struct WindowCase {
     const char* settings_line;
-    std::vector<LogRecordSpec> records;  // one day; the first record marks nothing
+    std::vector<LogRecordFields> records;  // one day; the first record marks nothing
     const char* expected;
 };
 
@@ -122,7 +122,7 @@ TEST(ChartE2e, EveryWindowLengthPlacesMinutesInTheirHoursColumns)
 
 TEST(ChartE2e, FirstRecordOfADateMarksNothing)
 {
-    const std::vector<LogRecordSpec> records = {
+    const std::vector<LogRecordFields> records = {
         {.day = 1, .hour = 9},
         {.day = 2, .hour = 9, .serial = 0x01},
         {.day = 2, .hour = 10},
@@ -135,7 +135,7 @@ TEST(ChartE2e, FirstRecordOfADateMarksNothing)
 
 TEST(ChartE2e, LastRecordOfASlotDecidesBetweenRunningAndSerialUse)
 {
-    const std::vector<LogRecordSpec> records = {
+    const std::vector<LogRecordFields> records = {
         {.day = 1, .hour = 8},
         {.day = 1, .hour = 9, .minute = 40, .serial = 0x01},
         {.day = 1, .hour = 9, .minute = 45},  // turns the slot's "O" back into "*"
@@ -162,7 +162,7 @@ TEST(ChartE2e, HundredthDayPrintsThreeDigitsAndShiftsItsChart)
 {
     // Days 1 to 25 fall in January, 26 to 50 in February, and so on; day
     // 101 is 1 May.
-    std::vector<LogRecordSpec> records;
+    std::vector<LogRecordFields> records;
     for (int number = 1; number <= 101; ++number)
         records.push_back({.month = (number - 1) / 25 + 1, .day = (number - 1) % 25 + 1, .hour = 19});
     records.push_back({.month = 4, .day = 24, .hour = 19, .minute = 15});  // day 99

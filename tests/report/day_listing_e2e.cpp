@@ -18,7 +18,7 @@ TEST(DayListingE2e, EmptyLogWritesNothingInEitherListing)
 
 TEST(DayListingE2e, FieldsKeepTheirWidthsAndWideValuesShiftTheLine)
 {
-    const std::vector<LogRecordSpec> records = {
+    const std::vector<LogRecordFields> records = {
         {.hour = 9, .main_average = 10000, .serial = 0x13},  // 4 units: 80 seconds
         {.hour = 9, .minute = 5, .main_average = 10000},
         {.day = 2, .hour = 9, .main_highest = 255, .sub_lowest = 255},

@@ -12,7 +12,7 @@ namespace {
 
 TEST(HistogramE2e, ThreeEveningsInAFiveHourWindow)
 {
-    std::vector<LogRecordSpec> records;
+    std::vector<LogRecordFields> records;
     // Day 1 runs 19:00 to 20:59, day 2 19:30 to 19:59 and 21:00 to 21:29,
     // day 3 19:40 to 20:19, a record every five minutes.
     append(records, records_every({.day = 1}, 19 * 60, 20 * 60 + 55, 5));
@@ -31,7 +31,7 @@ TEST(HistogramE2e, ThreeEveningsInAFiveHourWindow)
 
 TEST(HistogramE2e, SingleRecordDayAddsNoBarButKeepsItsRow)
 {
-    const std::vector<LogRecordSpec> records = {
+    const std::vector<LogRecordFields> records = {
         {.day = 1, .hour = 19},
         {.day = 1, .hour = 19, .minute = 10},
         {.day = 2, .hour = 19, .minute = 10},  // the only record of its day
@@ -46,7 +46,7 @@ TEST(HistogramE2e, SingleRecordDayAddsNoBarButKeepsItsRow)
 
 TEST(HistogramE2e, SlotOfEveryDayReachesTheTopRowInTheWidestWindow)
 {
-    std::vector<LogRecordSpec> records;
+    std::vector<LogRecordFields> records;
     for (int day = 1; day <= 2; ++day) {
         records.push_back({.day = day, .hour = 0});
         records.push_back({.day = day, .hour = 0, .minute = 10});

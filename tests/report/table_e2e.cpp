@@ -17,10 +17,10 @@ const std::string kNoSerialUse = "|   シリアル使用時間：約   0 分    
 // Records of one day every five minutes from `first` to `last` (hour * 60 +
 // minute), with the readings of `base` but for four records early in the
 // day that hold the day's highest and lowest readings.
-std::vector<LogRecordSpec> day_with_extremes(const LogRecordSpec& base, int first, int last,
-                                             const LogRecordSpec& extremes)
+std::vector<LogRecordFields> day_with_extremes(const LogRecordFields& base, int first, int last,
+                                             const LogRecordFields& extremes)
 {
-    std::vector<LogRecordSpec> records = records_every(base, first, last, 5);
+    std::vector<LogRecordFields> records = records_every(base, first, last, 5);
     records[1].main_highest = extremes.main_highest;
     records[2].main_lowest = extremes.main_lowest;
     records[3].sub_highest = extremes.sub_highest;
@@ -34,7 +34,7 @@ std::vector<LogRecordSpec> day_with_extremes(const LogRecordSpec& base, int firs
 std::string two_days_of_may_1997()
 {
     // 14 May: 96 records from 9:00 to 16:55, 25 serial-use units in one of them.
-    std::vector<LogRecordSpec> records = day_with_extremes(
+    std::vector<LogRecordFields> records = day_with_extremes(
         {.month = 5, .day = 14, .main_average = 6512, .sub_average = 3010,
          .main_highest = 170, .main_lowest = 170, .sub_highest = 53, .sub_lowest = 53},
         9 * 60, 16 * 60 + 55,
@@ -103,7 +103,7 @@ const VoltsCase kVoltsCases[] = {
 
 TEST(TableE2e, AveragesInVoltsWithTwoDecimals)
 {
-    std::vector<LogRecordSpec> records;
+    std::vector<LogRecordFields> records;
     std::string rows;
     int day = 1;
     for (const VoltsCase& c : kVoltsCases) {
@@ -117,9 +117,9 @@ TEST(TableE2e, AveragesInVoltsWithTwoDecimals)
 }
 
 // Copies of `base`, `count` of them, a minute apart from midnight on.
-std::vector<LogRecordSpec> records_of_day(const LogRecordSpec& base, int count)
+std::vector<LogRecordFields> records_of_day(const LogRecordFields& base, int count)
 {
-    std::vector<LogRecordSpec> records(count, base);
+    std::vector<LogRecordFields> records(count, base);
     for (int i = 0; i < count; ++i) {
         records[i].hour = i / 60 % 24;
         records[i].minute = i % 60;
@@ -129,7 +129,7 @@ std::vector<LogRecordSpec> records_of_day(const LogRecordSpec& base, int count)
 
 TEST(TableE2e, MoreRecordsThanSixteenBitsHoldShowTheirTrueCounts)
 {
-    std::vector<LogRecordSpec> records = records_of_day({.day = 1}, 33000);
+    std::vector<LogRecordFields> records = records_of_day({.day = 1}, 33000);
     append(records, records_of_day({.day = 2}, 7000));
     expect_report(run_on_log("0,23,1", log_of(records), {"-2"}),
                   sjis(kTableHeader +
@@ -143,7 +143,7 @@ TEST(TableE2e, MoreRecordsThanSixteenBitsHoldShowTheirTrueCounts)
 TEST(TableE2e, DayWithManySerialUnitsShowsItsTrueTime)
 {
     // 1100 records of 30 units and one of 1: 33001 units, 660020 seconds.
-    std::vector<LogRecordSpec> records = records_of_day({.serial = 0xFF}, 1100);
+    std::vector<LogRecordFields> records = records_of_day({.serial = 0xFF}, 1100);
     records.push_back({.hour = 23, .serial = 0x01});
     expect_report(run_on_log("8,17,5", log_of(records), {"-2"}),
                   sjis(kTableHeader +
@@ -156,7 +156,7 @@ TEST(TableE2e, DayWithManySerialUnitsShowsItsTrueTime)
 TEST(TableE2e, HundredHoursOfRunningTimeTakeThreeDigits)
 {
     // Three days of 401 records at the interval 5: 6015 minutes.
-    std::vector<LogRecordSpec> records;
+    std::vector<LogRecordFields> records;
     for (int day = 1; day <= 3; ++day)
         append(records, records_of_day({.day = day}, 401));
     expect_report(run_on_log("8,17,5", log_of(records), {"-2"}),

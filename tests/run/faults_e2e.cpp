@@ -45,7 +45,7 @@ protected:
 
 // The n-th of many distinct dates: 28 days of each month of the years from
 // 1000 on, so that each record starts a day of its own.
-LogRecordSpec record_of_date(int n)
+LogRecordFields record_of_date(int n)
 {
     return {.year = 1000 + n / (12 * 28), .month = n / 28 % 12 + 1, .day = n % 28 + 1};
 }
@@ -54,7 +54,7 @@ LogRecordSpec record_of_date(int n)
 // record, 6500 mV and 3000 mV, reading bytes 0 (1.57 V), no serial use.
 std::string listing_line_of_date(int n)
 {
-    const LogRecordSpec r = record_of_date(n);
+    const LogRecordFields r = record_of_date(n);
     char line[80];
     std::snprintf(line, sizeof line, "%04d/%02d/%02d,00:00:00,6.50,1.57,1.57,3.00,1.57,1.57,   0\n", r.year,
                   r.month, r.day);
@@ -143,7 +143,7 @@ TEST_F(MemoryTest, HistogramOfManyDaysNeedsNoMemoryBeyondTheDays)
     constexpr int kDays = 50'000;
     std::string log;
     for (int n = 0; n < kDays; ++n) {
-        LogRecordSpec r = record_of_date(n);
+        LogRecordFields r = record_of_date(n);
         r.hour = 19;
         log += record_bytes(r);
         r.minute = 10;

@@ -1,6 +1,6 @@
 // Battery log records for tests, built from readable fields.
 //
-//   LogRecordSpec r{.year = 1997, .month = 4, .day = 2, .hour = 9, .minute = 40};
+//   LogRecordFields r{.year = 1997, .month = 4, .day = 2, .hour = 9, .minute = 40};
 //   std::string log = log_of({r, r2});
 //
 // Date and time fields are written as BCD; `raw_*` set a byte as it is, for
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-struct LogRecordSpec {
+struct LogRecordFields {
     int year = 1997;
     int month = 1;
     int day = 1;
@@ -36,7 +36,7 @@ struct LogRecordSpec {
 inline std::uint8_t bcd(int value) { return static_cast<std::uint8_t>((value / 10) << 4 | value % 10); }
 
 // The 20 bytes of one record.
-inline std::string record_bytes(const LogRecordSpec& r)
+inline std::string record_bytes(const LogRecordFields& r)
 {
     std::uint8_t b[20] = {};
     b[0] = bcd(r.year / 100);
@@ -59,10 +59,10 @@ inline std::string record_bytes(const LogRecordSpec& r)
 }
 
 // A log of the records in order.
-inline std::string log_of(const std::vector<LogRecordSpec>& records)
+inline std::string log_of(const std::vector<LogRecordFields>& records)
 {
     std::string log;
-    for (const LogRecordSpec& r : records)
+    for (const LogRecordFields& r : records)
         log += record_bytes(r);
     return log;
 }

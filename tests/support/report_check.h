@@ -26,11 +26,11 @@ inline ProgramRun run_on_log(const std::string& settings_line, const std::string
 
 // Copies of `base`, one every `step` minutes from `first` to `last` (both
 // given as hour * 60 + minute, both included), each with its own time.
-inline std::vector<LogRecordSpec> records_every(const LogRecordSpec& base, int first, int last, int step)
+inline std::vector<LogRecordFields> records_every(const LogRecordFields& base, int first, int last, int step)
 {
-    std::vector<LogRecordSpec> records;
+    std::vector<LogRecordFields> records;
     for (int at = first; at <= last; at += step) {
-        LogRecordSpec r = base;
+        LogRecordFields r = base;
         r.hour = at / 60;
         r.minute = at % 60;
         records.push_back(r);
@@ -39,7 +39,7 @@ inline std::vector<LogRecordSpec> records_every(const LogRecordSpec& base, int f
 }
 
 // `more` appended to `records`.
-inline void append(std::vector<LogRecordSpec>& records, const std::vector<LogRecordSpec>& more)
+inline void append(std::vector<LogRecordFields>& records, const std::vector<LogRecordFields>& more)
 {
     records.insert(records.end(), more.begin(), more.end());
 }
