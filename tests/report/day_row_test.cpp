@@ -7,16 +7,10 @@
 
 #include "report/table.h"
 #include "report/volts.h"
+#include "support/printf_reference.h"
 #include "support/sjis.h"
 
 namespace {
-
-std::string volts_by_rule(std::int16_t value, VoltsUnit unit)
-{
-    char text[kVoltsTextSize];
-    format_volts(value, unit, text);
-    return text;
-}
 
 // The day's fields as printf writes them, `separator` between them.
 std::string fields_by_printf(const DayEntry& d, char separator)

@@ -7,16 +7,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "support/printf_reference.h"
 
-// printf's text for `value` in `format` with `width`: the conversions the
-// appenders stand in for.
-std::string printf_text(const char* format, std::int64_t value, int width)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, width, static_cast<long long>(value));
-    return text;
-}
+namespace {
 
 std::string number_text(std::int64_t value, int width)
 {

@@ -9,23 +9,9 @@
 
 #include "report/line.h"
 #include "report/volts.h"
+#include "support/printf_reference.h"
 
 namespace {
-
-std::string printf_text(const char* format, std::int64_t value, int width)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, width, static_cast<long long>(value));
-    return text;
-}
-
-// The volts text as format_volts makes it, the plain rule without the cache.
-std::string volts_by_rule(std::int16_t value, VoltsUnit unit)
-{
-    char text[kVoltsTextSize];
-    format_volts(value, unit, text);
-    return text;
-}
 
 // The record line as printf's format of the listing makes it.
 std::string line_by_printf(const DayEntry& r)
