@@ -7,6 +7,7 @@
 
 #include "report/table.h"
 #include "report/volts.h"
+#include "support/captured_output.h"
 #include "support/printf_reference.h"
 #include "support/sjis.h"
 
@@ -28,16 +29,6 @@ std::string fields_by_printf(const DayEntry& d, char separator)
     char seconds_text[8];
     std::snprintf(seconds_text, sizeof seconds_text, "%2lld", static_cast<long long>(seconds % 60));
     return text + sjis("分") + seconds_text + sjis("秒");
-}
-
-std::string written(void (*print)(Output&, const DayEntry&), const DayEntry& day)
-{
-    std::string captured;
-    Output out;
-    capture_output(out, &captured);
-    print(out, day);
-    EXPECT_TRUE(flush_output(out));
-    return captured;
 }
 
 // Days of every figure, counts up to 19 digits among them.
@@ -71,7 +62,7 @@ TEST(DayRows, RandomDaysMatchPrintf)
     std::mt19937_64 random(20050101);
     for (int i = 0; i < 100000; ++i) {
         const DayEntry d = random_day(random);
-        ASSERT_EQ(written(print_day_listing_row, d), fields_by_printf(d, ',') + "\n") << "day " << i;
-        ASSERT_EQ(written(print_table_row, d), "|" + fields_by_printf(d, '|') + "|\n") << "day " << i;
+        ASSERT_EQ(written_by([&](Output& out) { print_day_listing_row(out, d); }), fields_by_printf(d, ',') + "\n") << "day " << i;
+        ASSERT_EQ(written_by([&](Output& out) { print_table_row(out, d); }), "|" + fields_by_printf(d, '|') + "|\n") << "day " << i;
     }
 }

@@ -9,6 +9,7 @@
 
 #include "report/line.h"
 #include "report/volts.h"
+#include "support/captured_output.h"
 #include "support/printf_reference.h"
 
 namespace {
@@ -26,16 +27,6 @@ std::string line_by_printf(const DayEntry& r)
                   volts_by_rule(r.sub_lowest, VoltsUnit::hundredths).c_str(),
                   static_cast<long long>(r.serial_units * kSerialUnitSeconds));
     return text;
-}
-
-std::string listed(const DayEntry& record)
-{
-    std::string captured;
-    Output out;
-    capture_output(out, &captured);
-    print_record_line(out, record);
-    EXPECT_TRUE(flush_output(out));
-    return captured;
 }
 
 }  // namespace
@@ -81,6 +72,6 @@ TEST(PrintRecordLine, RandomRecordsMatchPrintf)
         r.sub_lowest = static_cast<std::int16_t>(157 + random() % 701);
         r.serial_units = static_cast<std::int64_t>(random() % 31);
         r.record_count = 1;
-        ASSERT_EQ(listed(r), line_by_printf(r)) << "record " << i;
+        ASSERT_EQ(written_by([&](Output& out) { print_record_line(out, r); }), line_by_printf(r)) << "record " << i;
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "report/table.h"
+#include "support/captured_output.h"
 #include "support/sjis.h"
 
 namespace {
@@ -31,22 +32,11 @@ DayEntry day_of(int year, int month, int day, int main_average, int main_highest
 const DayEntry kMay14 = day_of(1997, 5, 14, 6512, 657, 612, 3010, 305, 298, 96, 25);
 const DayEntry kMay15 = day_of(1997, 5, 15, 6480, 651, 598, 3004, 303, 297, 12, 0);
 
-template <typename Write>
-std::string written(Write write)
-{
-    static Output out;
-    std::string captured;
-    capture_output(out, &captured);
-    write(out);
-    flush_output(out);
-    return captured;
-}
-
 }  // namespace
 
 TEST(DailyTable, TwoDaysOfMayWithTheirTotals)
 {
-    std::string table = written([](Output& out) {
+    std::string table = written_by([](Output& out) {
         print_table_header(out);
         print_table_row(out, kMay14);
         print_table_row(out, kMay15);
@@ -67,7 +57,7 @@ TEST(DailyTable, TwoDaysOfMayWithTheirTotals)
 
 TEST(DayListing, TwoDaysOfMay)
 {
-    std::string listing = written([](Output& out) {
+    std::string listing = written_by([](Output& out) {
         print_day_listing_row(out, kMay14);
         print_day_listing_row(out, kMay15);
     });
@@ -79,7 +69,7 @@ TEST(DayListing, TwoDaysOfMay)
 // double-byte character takes two columns: as many bytes as columns.
 TEST(DailyTable, EveryLineIs57ColumnsWide)
 {
-    std::string table = written([](Output& out) {
+    std::string table = written_by([](Output& out) {
         print_table_header(out);
         print_table_row(out, kMay14);
         print_usage_totals(out, 108, 25, 5);
@@ -91,7 +81,7 @@ TEST(DailyTable, EveryLineIs57ColumnsWide)
 
 TEST(UsageTotals, TotalsBeyond16BitsKeepTheirTrueValue)
 {
-    std::string footer = written([](Output& out) { print_usage_totals(out, 525600, 40000, 1); });
+    std::string footer = written_by([](Output& out) { print_usage_totals(out, 525600, 40000, 1); });
     EXPECT_EQ(footer, sjis("+----------+--------------+--------------+----+---------+\n"
                            "|   ＬＸ使用時間    ：約  8760 時間  0 分( 525600 分)      |\n"
                            "|   シリアル使用時間：約 13333 分   20 秒( 800000 秒)      |\n"
