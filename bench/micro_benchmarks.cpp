@@ -13,7 +13,7 @@
 #include "platform/output.h"
 #include "report/record_line.h"
 #include "report/volts.h"
-#include "run/settings.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -58,37 +58,33 @@ std::vector<std::uint8_t> raw_records(int count)
     return bytes;
 }
 
-std::vector<DayEntry> decoded_records(int count)
+std::vector<DecodedRecord> decoded_records(int count)
 {
     std::vector<std::uint8_t> bytes = raw_records(count);
-    std::vector<DayEntry> records(static_cast<std::size_t>(count));
+    std::vector<DecodedRecord> records;
     for (int i = 0; i < count; ++i)
-        decode_log_record(bytes.data() + static_cast<std::size_t>(i) * kLogRecordSize, records[i]);
+        records.push_back(decode_log_record(bytes.data() + static_cast<std::size_t>(i) * kLogRecordSize));
     return records;
 }
 
 // The window 8 to 20 at 5 minutes: 5 columns an hour, 65 in all.
-WindowSettings sample_window()
-{
-    return {8, 20, 5, 5, 65};
-}
+WindowSettings sample_window() { return window_of(8, 20, 5); }
 
 void BM_decode_log_record(benchmark::State& state)
 {
     constexpr int kCount = 4096;
     std::vector<std::uint8_t> bytes = raw_records(kCount);
-    DayEntry entry{};
     int i = 0;
     for (auto _ : state) {
-        decode_log_record(bytes.data() + static_cast<std::size_t>(i) * kLogRecordSize, entry);
-        benchmark::DoNotOptimize(entry);
+        DecodedRecord record = decode_log_record(bytes.data() + static_cast<std::size_t>(i) * kLogRecordSize);
+        benchmark::DoNotOptimize(record);
         i = (i + 1) % kCount;
     }
 }
 BENCHMARK(BM_decode_log_record);
 
 // A list of 3000 days that already holds every date, so each merge folds.
-DayList list_of_all_days(const std::vector<DayEntry>& records, const WindowSettings& window)
+DayList list_of_all_days(const std::vector<DecodedRecord>& records, const WindowSettings& window)
 {
     DayList list;
     for (std::size_t i = 0; i < records.size(); i += kRecordsPerDay)
@@ -100,7 +96,7 @@ DayList list_of_all_days(const std::vector<DayEntry>& records, const WindowSetti
 // one of another day comes between them (state.range(0) in a thousand).
 void BM_merge_day_entry(benchmark::State& state)
 {
-    std::vector<DayEntry> records = decoded_records(kDays * kRecordsPerDay);
+    std::vector<DecodedRecord> records = decoded_records(kDays * kRecordsPerDay);
     WindowSettings window = sample_window();
     DayList list = list_of_all_days(records, window);
     std::vector<std::size_t> order(records.size());
@@ -166,7 +162,7 @@ BENCHMARK(BM_volts_text)->Arg(0)->Arg(1);
 void BM_print_record_line(benchmark::State& state)
 {
     constexpr int kCount = 4096;
-    std::vector<DayEntry> records = decoded_records(kCount);
+    std::vector<DecodedRecord> records = decoded_records(kCount);
     static Output out;  // its buffer is large, so not on the stack
     std::string captured;
     capture_output(out, &captured);

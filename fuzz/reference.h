@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "run/settings.h"
+#include "settings/settings.h"
 
 namespace reference {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "reference.h"
-#include "run/settings.h"
+#include "settings/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -8,91 +8,103 @@ namespace {
 
 constexpr std::size_t kSmallestIndex = 64;
 
-// The date as one number. Decoded date fields are BCD values: the month and
-// the day at most 165, which fits 8 bits, and the year at most 16665, which
-// fits 16.
-std::uint32_t date_key(const DayEntry& e)
+// The index is grown before it is more than two thirds full: short probe
+// runs, and at most 18 bytes of index per day while it grows (4 bytes a
+// place, the old places and twice as many new ones).
+bool index_has_room(std::size_t days, std::size_t places) { return days * 3 <= places * 2; }
+
+// A date's home place in an index of `places` (a power of two). Every bit
+// of the date is mixed into every bit of the place (the finaliser of a
+// 64-bit hash), so that dates of any pattern, real or malformed, spread
+// evenly.
+std::size_t home_place(const Date& date, std::size_t places)
 {
-    return std::uint32_t(std::uint16_t(e.year)) << 16 | std::uint32_t(std::uint8_t(e.month)) << 8 |
-           std::uint8_t(e.day);
+    std::uint64_t h = date_key(date);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDu;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53u;
+    h ^= h >> 33;
+    return static_cast<std::size_t>(h) & (places - 1);
 }
 
-// A date's place in the index: its day counted in months of 31 days and
-// years of 372, so that the days of a log, which mostly come in calendar
-// order, take neighbouring places and a new day finds its place in the part
-// of the index that its predecessor just used.
-std::size_t home_slot(std::uint32_t key, std::size_t index_size)
+std::size_t next_place(std::size_t place, std::size_t places) { return (place + 1) & (places - 1); }
+
+// The place of `date` in the index: the place that holds its day, or else
+// the empty place where it would go.
+std::size_t place_of_date(const DayList& list, const Date& date)
 {
-    std::size_t year = key >> 16, month = key >> 8 & 0xFF, day = key & 0xFF;
-    return (year * 372 + month * 31 + day) & (index_size - 1);
+    std::size_t places = list.index.size();
+    std::size_t place = home_place(date, places);
+    while (list.index[place] != 0 && !(list.days[list.index[place] - 1].date == date))
+        place = next_place(place, places);
+    return place;
 }
 
-// The place of the date `key` in `index`: the place that holds its day, or
-// else the empty place where it would go.
-std::size_t slot_of_date(const std::vector<IndexedDay>& index, std::uint32_t key)
-{
-    std::size_t slot = home_slot(key, index.size());
-    while (index[slot].day_plus_one != 0 && index[slot].date != key)
-        slot = (slot + 1) & (index.size() - 1);
-    return slot;
-}
-
-// Makes room for one more day in the index, which is kept at most half
-// full. Throws std::bad_alloc with the index unchanged.
+// Makes room for one more day in the index. Throws std::bad_alloc with the
+// index unchanged.
 void make_room_for_day(DayList& list)
 {
-    if ((list.days.size() + 1) * 2 <= list.index.size())
+    if (!list.index.empty() && index_has_room(list.days.size() + 1, list.index.size()))
         return;
-    std::vector<IndexedDay> larger(list.index.empty() ? kSmallestIndex : list.index.size() * 2,
-                                   IndexedDay{0, 0});
-    for (const IndexedDay& indexed : list.index)
-        if (indexed.day_plus_one != 0)
-            larger[slot_of_date(larger, indexed.date)] = indexed;
+    std::vector<std::uint32_t> larger(list.index.empty() ? kSmallestIndex : list.index.size() * 2, 0);
+    for (std::size_t day = 0; day < list.days.size(); ++day) {
+        std::size_t place = home_place(list.days[day].date, larger.size());
+        while (larger[place] != 0)
+            place = next_place(place, larger.size());
+        larger[place] = static_cast<std::uint32_t>(day + 1);
+    }
     list.index.swap(larger);
 }
 
-void fold_record(DayEntry& day, const DayEntry& record, const WindowSettings& window)
+void mark_slot(DayEntry& day, unsigned column, SlotMark mark)
 {
-    int slot = slot_of_time(record.hour, record.minute, window);
-    if (slot >= 0)
-        day.chart_text[slot] = record.serial_units > 0 ? 'O' : '*';
-    std::int64_t count = day.record_count;
-    day.main_average = running_mean(day.main_average, count, record.main_average);
-    day.sub_average = running_mean(day.sub_average, count, record.sub_average);
-    day.main_highest = std::max(day.main_highest, record.main_highest);
-    day.main_lowest = std::min(day.main_lowest, record.main_lowest);
-    day.sub_highest = std::max(day.sub_highest, record.sub_highest);
-    day.sub_lowest = std::min(day.sub_lowest, record.sub_lowest);
-    day.record_count = count + 1;
-    day.serial_units += record.serial_units;
+    unsigned shift = column % kMarksPerByte * 2;
+    std::uint8_t& marks = day.slot_marks[column / kMarksPerByte];
+    marks = static_cast<std::uint8_t>((marks & ~(3 << shift)) | static_cast<int>(mark) << shift);
 }
 
-// A record's column is the sum of the parts of its hour byte and its minute
-// byte; a part that lies outside the chart is so far below zero that the sum
-// stays negative.
-constexpr std::int16_t kNoColumn = -1000;
-
-// The parts of every hour and minute byte in `window`, which make the column
-// that slot_of_time gives for their BCD values: hours from the start hour to
-// the end hour and minutes up to 59 have one, others none.
-struct ColumnsOfTimeBytes {
-    std::int16_t of_hour[256];    // (hour - start hour) * slotsPerHour
-    std::int16_t of_minute[256];  // minute * slotsPerHour / 60
-};
-
-ColumnsOfTimeBytes columns_of_time_bytes(const WindowSettings& window)
+DayEntry new_day(const DecodedRecord& record)
 {
-    ColumnsOfTimeBytes columns;
-    for (int byte = 0; byte < 256; ++byte) {
-        int value = bcd_value(static_cast<std::uint8_t>(byte));
-        bool hour_inside = value >= window.start_hour && value <= window.end_hour;
-        columns.of_hour[byte] = static_cast<std::int16_t>(
-            hour_inside ? (value - window.start_hour) * window.slotsPerHour : kNoColumn);
-        columns.of_minute[byte] = static_cast<std::int16_t>(value <= 59 ? value * window.slotsPerHour / 60 : kNoColumn);
-    }
-    return columns;
+    DayEntry day{};
+    day.date = record.date;
+    day.battery = record.battery;
+    day.record_count = 1;
+    day.serial_units = static_cast<std::uint64_t>(record.serial_units);
+    return day;
 }
 
+// Marks the slot of `record` in `day`'s chart, when it has one.
+void mark_record(DayEntry& day, const DecodedRecord& record, const WindowSettings& window)
+{
+    int column = slot_of_time(record.hour, record.minute, window);
+    if (column >= 0)
+        mark_slot(day, static_cast<unsigned>(column), record.serial_units > 0 ? SlotMark::serial : SlotMark::running);
+}
+
+// Folds `record`'s figures into a day's figures, record count and
+// serial-use units.
+void fold_figures(BatteryFigures& figures, std::uint64_t& record_count, std::uint64_t& serial_units,
+                  const DecodedRecord& record)
+{
+    const BatteryFigures& value = record.battery;
+    figures.main_average = running_mean(figures.main_average, record_count, value.main_average);
+    figures.sub_average = running_mean(figures.sub_average, record_count, value.sub_average);
+    figures.main_highest = std::max(figures.main_highest, value.main_highest);
+    figures.main_lowest = std::min(figures.main_lowest, value.main_lowest);
+    figures.sub_highest = std::max(figures.sub_highest, value.sub_highest);
+    figures.sub_lowest = std::min(figures.sub_lowest, value.sub_lowest);
+    record_count += 1;
+    serial_units += static_cast<std::uint64_t>(record.serial_units);
+}
+
+void fold_record(DayEntry& day, const DecodedRecord& record, const WindowSettings& window)
+{
+    mark_record(day, record, window);
+    fold_figures(day.battery, day.record_count, day.serial_units, record);
+}
+
+// The four date bytes of a record as one number.
 std::uint32_t date_bytes(const std::uint8_t* record)
 {
     std::uint32_t bytes;
@@ -100,114 +112,108 @@ std::uint32_t date_bytes(const std::uint8_t* record)
     return bytes;
 }
 
-// Folds the records from `from` on that carry `same_date_bytes` into `day`
-// and returns the first that does not (or `end`). Equal date bytes are an
-// equal date. The fold is merge_day_entry's with the day's figures held in
-// locals, and the highest and lowest readings kept as reading bytes: a larger
-// byte never gives a lower reading, so the highest byte gives the highest
-// reading.
-const std::uint8_t* fold_records_of_date(DayEntry& day, std::uint32_t same_date_bytes, const std::uint8_t* from,
-                                         const std::uint8_t* end, const ColumnsOfTimeBytes& columns)
+// The number of the first record from `from` on (of `count` at `records`)
+// whose date bytes differ from those of record `from - 1`, or `count`.
+// Equal bytes are an equal date; a record whose bytes differ goes the whole
+// way of merge_day_entry, even when its date turns out the same.
+std::size_t end_of_date(const std::uint8_t* records, std::size_t from, std::size_t count)
 {
-    std::int16_t main_average = day.main_average, sub_average = day.sub_average;
-    std::uint8_t main_highest = 0, main_lowest = 255, sub_highest = 0, sub_lowest = 255;
-    std::int64_t record_count = day.record_count, serial_units = day.serial_units;
-    const std::uint8_t* r = from;
-    for (; r != end && date_bytes(r) == same_date_bytes; r += kLogRecordSize) {
-        int units = serial_units_of_byte(r[kSerialUseOffset]);
-        int column = columns.of_hour[r[kHourOffset]] + columns.of_minute[r[kMinuteOffset]];
-        if (column >= 0)
-            day.chart_text[column] = r[kSerialUseOffset] != 0 ? 'O' : '*';  // units > 0
-        main_average = running_mean(main_average, record_count, average_of_bytes(r + kMainAverageOffset));
-        sub_average = running_mean(sub_average, record_count, average_of_bytes(r + kSubAverageOffset));
-        main_highest = std::max(main_highest, r[kMainHighestOffset]);
-        main_lowest = std::min(main_lowest, r[kMainLowestOffset]);
-        sub_highest = std::max(sub_highest, r[kSubHighestOffset]);
-        sub_lowest = std::min(sub_lowest, r[kSubLowestOffset]);
-        ++record_count;
-        serial_units += units;
-    }
-    if (r == from)
-        return r;
-    day.main_average = main_average;
-    day.sub_average = sub_average;
-    day.main_highest = std::max(day.main_highest, kReadingOfByte[main_highest]);
-    day.main_lowest = std::min(day.main_lowest, kReadingOfByte[main_lowest]);
-    day.sub_highest = std::max(day.sub_highest, kReadingOfByte[sub_highest]);
-    day.sub_lowest = std::min(day.sub_lowest, kReadingOfByte[sub_lowest]);
+    std::uint32_t same_date = date_bytes(records + (from - 1) * kLogRecordSize);
+    std::size_t end = from;
+    while (end < count && date_bytes(records + end * kLogRecordSize) == same_date)
+        ++end;
+    return end;
+}
+
+// Folds the records from `from` to `end` (of `records`) into `day`: first
+// their figures, held in locals, then their marks. Loggers write a day's
+// records one after another, so these runs are nearly every record, and two
+// short loops keep what each needs in registers.
+void fold_records_of_date(DayEntry& day, const std::uint8_t* records, std::size_t from, std::size_t end,
+                          const WindowSettings& window)
+{
+    BatteryFigures figures = day.battery;
+    std::uint64_t record_count = day.record_count, serial_units = day.serial_units;
+    for (std::size_t i = from; i < end; ++i)
+        fold_figures(figures, record_count, serial_units, decode_log_record(records + i * kLogRecordSize));
+    day.battery = figures;
     day.record_count = record_count;
     day.serial_units = serial_units;
-    return r;
+    for (std::size_t i = from; i < end; ++i)
+        mark_record(day, decode_log_record(records + i * kLogRecordSize), window);
 }
 
 }  // namespace
 
-// With mean and value not negative the total is mean * (count + 1) + (value -
-// mean), so a value within count + 1 of the mean leaves the mean, or one below
-// it when the value is lower; that is most records of a long day, and it
-// spares their division. Both signs are tested at once, and -count_after <=
-// difference < count_after as one unsigned comparison (a count is never
-// negative).
-std::int16_t running_mean(std::int16_t mean, std::int64_t count, std::int16_t value)
+// With mean and value not negative the total is mean * (count + 1) +
+// (value - mean), so a value less than count + 1 away from the mean leaves
+// the mean, or one below it when the value is lower. That is nearly every
+// record of a day, and it spares them the division, which costs more than
+// the rest of a record's fold. Otherwise the total stays within 64 bits for
+// any day of fewer than 2^48 records.
+std::int16_t running_mean(std::int16_t mean, std::uint64_t count, std::int16_t value)
 {
-    std::int64_t count_after = count + 1;
-    std::int64_t difference = value - mean;
-    bool near_mean = static_cast<std::uint64_t>(difference + count_after) < static_cast<std::uint64_t>(2 * count_after);
+    std::uint64_t after = count + 1;
+    int difference = value - mean;
+    // -after < difference < after, as one comparison
+    bool near_mean = static_cast<std::uint64_t>(difference) + after < 2 * after;
     if ((mean | value) >= 0 && near_mean)
-        return static_cast<std::int16_t>(mean - (difference < 0));
-    return static_cast<std::int16_t>((mean * count + value) / count_after);
+        return static_cast<std::int16_t>(difference < 0 ? mean - 1 : mean);
+    auto n = static_cast<std::int64_t>(count);
+    return static_cast<std::int16_t>((mean * n + value) / (n + 1));
 }
 
 int slot_of_time(int hour, int minute, const WindowSettings& window)
 {
-    if (hour < window.start_hour || hour > window.end_hour || minute > 59)
-        return -1;
-    return (hour - window.start_hour) * window.slotsPerHour + minute * window.slotsPerHour / 60;
+    int column = (hour - window.start_hour) * window.slotsPerHour + minute * window.slotsPerHour / 60;
+    return column >= 0 && column < window.chartWidth ? column : -1;
 }
 
-bool merge_day_entry(DayList& list, const DayEntry& record, const WindowSettings& window)
+bool merge_day_entry(DayList& list, const DecodedRecord& record, const WindowSettings& window)
 {
-    std::uint32_t key = date_key(record);
-    if (!list.days.empty() && key == list.last_key) {
+    if (!list.days.empty() && list.days[list.last_day].date == record.date) {
         fold_record(list.days[list.last_day], record, window);
         return true;
     }
     if (!list.index.empty()) {
-        const IndexedDay& found = list.index[slot_of_date(list.index, key)];
-        if (found.day_plus_one != 0) {
-            list.last_day = found.day_plus_one - 1;
-            list.last_key = key;
+        std::uint32_t found = list.index[place_of_date(list, record.date)];
+        if (found != 0) {
+            list.last_day = found - 1;
             fold_record(list.days[list.last_day], record, window);
             return true;
         }
     }
     try {
         make_room_for_day(list);
-        list.days.push_back(record);
+        list.days.push_back(new_day(record));
     } catch (const std::bad_alloc&) {
         return false;
     }
-    DayEntry& day = list.days.back();
-    std::memset(day.chart_text, '.', sizeof day.chart_text);
-    day.chart_text[window.chartWidth] = '\0';
     list.last_day = list.days.size() - 1;
-    list.last_key = key;
-    list.index[slot_of_date(list.index, key)] = {key, static_cast<std::uint32_t>(list.days.size())};
+    list.index[place_of_date(list, record.date)] = static_cast<std::uint32_t>(list.days.size());
     return true;
 }
 
 std::size_t merge_log_records(DayList& list, const std::uint8_t* records, std::size_t count,
                               const WindowSettings& window)
 {
-    const ColumnsOfTimeBytes columns = columns_of_time_bytes(window);
-    const std::uint8_t* next = records;
-    const std::uint8_t* end = records + count * kLogRecordSize;
-    DayEntry record;
-    while (next != end) {
-        decode_log_record(next, record);
-        if (!merge_day_entry(list, record, window))
+    std::size_t taken = 0;
+    while (taken < count) {
+        if (!merge_day_entry(list, decode_log_record(records + taken * kLogRecordSize), window))
             break;
-        next = fold_records_of_date(list.days[list.last_day], date_bytes(next), next + kLogRecordSize, end, columns);
+        std::size_t end = end_of_date(records, taken + 1, count);
+        fold_records_of_date(list.days[list.last_day], records, taken + 1, end, window);
+        taken = end;
     }
-    return static_cast<std::size_t>(next - records) / kLogRecordSize;
+    return taken;
+}
+
+std::size_t index_probes(const DayList& list, std::size_t day)
+{
+    std::size_t places = list.index.size();
+    std::size_t probes = 1;
+    for (std::size_t place = home_place(list.days[day].date, places); list.index[place] != day + 1;
+         place = next_place(place, places))
+        ++probes;
+    return probes;
 }

@@ -2,11 +2,12 @@
 // dates first occur in the log.
 //
 // The first record of a date becomes that date's entry and marks nothing.
-// Every later record of the date marks its time slot ("*", or "O" with
-// serial use; the last record of a slot decides) and is folded into the
+// Every later record of the date marks its time slot (running, or running
+// with serial use; the last record of a slot decides) and is folded into the
 // day's running means, highest and lowest readings, record count and
 // serial-use units. Finding a record's day costs the same however many days
-// there are: the previous record's day is tried first, then an index by date.
+// there are and whatever their dates: the previous record's day is tried
+// first, then an index of the days by a hash of their dates.
 #pragma once
 
 #include <cstddef>
@@ -15,43 +16,64 @@
 #include <vector>
 
 #include "log/record.h"
-#include "run/settings.h"
+#include "settings/window.h"
 
-// A place of the day index: a day's date, kept here so that finding a day
-// and growing the index never reach into the days themselves.
-struct IndexedDay {
-    std::uint32_t date;          // year << 16 | month << 8 | day
-    std::uint32_t day_plus_one;  // the day's number + 1, 0 for an empty place
+// What a day's chart shows in one column.
+enum class SlotMark : std::uint8_t { idle = 0, running = 1, serial = 2 };
+
+// Marks are kept in two bits each.
+constexpr int kMarksPerByte = 4;
+
+// One calendar day: its date, its battery figures (running means of the
+// averages, highest and lowest readings), its record count and serial-use
+// units, and the marks of its chart's columns. Counts are wide enough for
+// any log a file can hold.
+struct DayEntry {
+    Date date;
+    BatteryFigures battery;
+    std::uint8_t slot_marks[kMaxChartWidth / kMarksPerByte];
+    std::uint64_t record_count;
+    std::uint64_t serial_units;
 };
 
 struct DayList {
     std::deque<DayEntry> days;          // in order of first occurrence; never moved once added
-    std::vector<IndexedDay> index;      // open addressing by date
+    std::vector<std::uint32_t> index;   // open addressing by date: day number + 1, 0 for none
     std::size_t last_day = 0;           // the day the previous record joined
-    std::uint32_t last_key = 0;         // and its date
 };
 
-// The day's mean after one more value, (mean * count + value) / (count + 1):
-// widened so that nothing wraps, truncated toward zero like every division
-// here, stored back in 16 bits.
-std::int16_t running_mean(std::int16_t mean, std::int64_t count, std::int16_t value);
+// The mark of `column` (0 to kMaxChartWidth - 1) in `day`'s chart.
+inline SlotMark slot_mark(const DayEntry& day, int column)
+{
+    int shift = column % kMarksPerByte * 2;
+    return static_cast<SlotMark>(day.slot_marks[column / kMarksPerByte] >> shift & 3);
+}
+
+// The day's mean after one more value, (mean * count + value) / (count + 1),
+// widened so that nothing wraps, truncated toward zero, stored back in 16
+// bits.
+std::int16_t running_mean(std::int16_t mean, std::uint64_t count, std::int16_t value);
 
 // The chart column of a record at `hour`:`minute` in `window`,
-// (hour - start hour) * slotsPerHour + minute * slotsPerHour / 60, so that
-// every minute of an hour falls into that hour's own columns; -1 when the
-// time lies outside the chart: before the start hour, after the end hour, or
-// a malformed minute past 59. A record marks its column only when it has one.
+// (hour - start hour) * slotsPerHour + minute * slotsPerHour / 60, taken as
+// it comes for any hour and minute the log holds; -1 when that lies outside
+// the chart (below 0, or chartWidth and beyond). A record marks its column
+// only when it has one.
 int slot_of_time(int hour, int minute, const WindowSettings& window);
 
-// Takes the decoded `record` into `list`: as a new day when its date is new,
-// else folded into the day of its date. Returns false, leaving the list as
-// it was, when memory for a new day cannot be had.
-bool merge_day_entry(DayList& list, const DayEntry& record, const WindowSettings& window);
+// Takes `record` into `list`: as a new day when its date is new, else
+// folded into the day of its date. Returns false, leaving the list as it
+// was, when memory for a new day cannot be had.
+bool merge_day_entry(DayList& list, const DecodedRecord& record, const WindowSettings& window);
 
 // Takes the `count` whole log records at `records` into `list`, in order, as
-// decode_log_record and merge_day_entry would one by one; the records of the
-// last day's date are folded without the search. Returns how many were
-// taken: fewer than `count` when memory for a new day cannot be had, and
-// then the records from that one on are not.
+// merge_day_entry would one by one. Returns how many were taken: fewer than
+// `count` when memory for a new day cannot be had, and then the records from
+// that one on are not.
 std::size_t merge_log_records(DayList& list, const std::uint8_t* records, std::size_t count,
                               const WindowSettings& window);
+
+// How many places of the index a search for the date of day `day` (0 for
+// the first) looks at before it finds it: 1 when the day holds its home
+// place. It tells how well the index spreads the dates of a log.
+std::size_t index_probes(const DayList& list, std::size_t day);

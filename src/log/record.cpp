@@ -44,41 +44,8 @@ constexpr std::array<std::int16_t, 256> make_reading_table()
     return table;
 }
 
-constexpr bool never_decreases(const std::array<std::int16_t, 256>& table)
-{
-    for (int b = 1; b < 256; ++b)
-        if (table[b] < table[b - 1])
-            return false;
-    return true;
-}
-
-constexpr std::array<std::uint8_t, 256> make_bcd_table()
-{
-    std::array<std::uint8_t, 256> table{};
-    for (int b = 0; b < 256; ++b)
-        table[b] = static_cast<std::uint8_t>((b >> 4) * 10 + (b & 0x0F));
-    return table;
-}
-
-constexpr std::array<std::uint8_t, 256> make_serial_units_table()
-{
-    std::array<std::uint8_t, 256> table{};
-    for (int b = 0; b < 256; ++b)
-        table[b] = static_cast<std::uint8_t>((b & 0x0F) + (b >> 4));
-    return table;
-}
-
 }  // namespace
-
-constexpr std::array<std::uint8_t, 256> kSerialUnitsOfByte = make_serial_units_table();
-static_assert(kSerialUnitsOfByte[0x00] == 0 && kSerialUnitsOfByte[0x21] == 3 && kSerialUnitsOfByte[0xFF] == 30);
-
-constexpr std::array<std::uint8_t, 256> kBcdValueOfByte = make_bcd_table();
-static_assert(kBcdValueOfByte[0x09] == 9 && kBcdValueOfByte[0x1A] == 20 && kBcdValueOfByte[0xFF] == 165);
 
 constexpr std::array<std::int16_t, 256> kReadingOfByte = make_reading_table();
 static_assert(kReadingOfByte[0] == 157 && kReadingOfByte[63] == 329 && kReadingOfByte[189] == 675 &&
               kReadingOfByte[255] == 857);
-// The day list keeps a day's highest and lowest readings as bytes over a run
-// of records, which needs a larger byte never to give a lower reading.
-static_assert(never_decreases(kReadingOfByte));

@@ -4,6 +4,7 @@
 // between records. Multi-byte numbers are little-endian; BCD bytes hold the
 // tens digit in the high four bits and the units digit in the low four,
 // and no digit or range is validated: 0x1A reads as 20, 0xFF as 165.
+// Decoding is a pure function of the 20 bytes and accepts any values.
 //
 //   offset  size  field
 //        0     1  year, hundreds (BCD)      4  1  hour (BCD)
@@ -22,55 +23,67 @@
 #include <cstdint>
 
 constexpr int kYearHighOffset = 0;
-constexpr int kYearLowOffset = kYearHighOffset + 1;
-constexpr int kMonthOffset = kYearLowOffset + 1;
-constexpr int kDayOffset = kMonthOffset + 1;
-constexpr int kHourOffset = kDayOffset + 1;
-constexpr int kMinuteOffset = kHourOffset + 1;
-constexpr int kSecondOffset = kMinuteOffset + 1;
-constexpr int kUnusedAfterTimeOffset = kSecondOffset + 1;
-constexpr int kMainAverageOffset = kUnusedAfterTimeOffset + 1;
-constexpr int kSubAverageOffset = kMainAverageOffset + 2;
-constexpr int kMainHighestOffset = kSubAverageOffset + 2;
-constexpr int kMainLowestOffset = kMainHighestOffset + 1;
-constexpr int kSubHighestOffset = kMainLowestOffset + 1;
-constexpr int kSubLowestOffset = kSubHighestOffset + 1;
-constexpr int kUnusedAfterReadingsOffset = kSubLowestOffset + 1;
-constexpr int kSerialUseOffset = kUnusedAfterReadingsOffset + 2;
-constexpr int kUnusedLastOffset = kSerialUseOffset + 1;
-constexpr int kLogRecordSize = kUnusedLastOffset + 1;
-static_assert(kLogRecordSize == 20);
+constexpr int kYearLowOffset = 1;
+constexpr int kMonthOffset = 2;
+constexpr int kDayOffset = 3;
+constexpr int kHourOffset = 4;
+constexpr int kMinuteOffset = 5;
+constexpr int kSecondOffset = 6;
+constexpr int kUnusedAfterTimeOffset = 7;
+constexpr int kMainAverageOffset = 8;   // 2 bytes
+constexpr int kSubAverageOffset = 10;   // 2 bytes
+constexpr int kMainHighestOffset = 12;
+constexpr int kMainLowestOffset = 13;
+constexpr int kSubHighestOffset = 14;
+constexpr int kSubLowestOffset = 15;
+constexpr int kUnusedAfterReadingsOffset = 16;  // 2 bytes
+constexpr int kSerialUseOffset = 18;
+constexpr int kUnusedLastOffset = 19;
+constexpr int kLogRecordSize = 20;
+static_assert(kSubAverageOffset == kMainAverageOffset + 2 &&
+              kUnusedAfterReadingsOffset == kSubLowestOffset + 1 &&
+              kSerialUseOffset == kUnusedAfterReadingsOffset + 2 &&
+              kLogRecordSize == kUnusedLastOffset + 1);
 
 // Seconds of serial-port use that one unit stands for.
 constexpr int kSerialUnitSeconds = 20;
 
-// Chart positions kept per day: the widest chart (72 columns) and its end.
-constexpr int kChartTextSize = 80;
-
-// One decoded record, and at the same time the accumulator of one calendar
-// day in the day list: the date, the time of its first record, running means
-// of the two averages (mV), highest and lowest readings (hundredths of a
-// volt), serial-use units (20 s each), record count and chart text. The
-// figures are 16-bit as the log gives them; counts are wide so that no log
-// is too long for them.
-struct DayEntry {
+// A calendar date as the log gives it. BCD values reach 165, so the month
+// and the day fit a byte and the year (hundreds * 100 + last two) 16 bits.
+struct Date {
     std::int16_t year;
-    std::int16_t month;
-    std::int16_t day;
-    std::int16_t hour;
-    std::int16_t minute;
-    std::int16_t second;
+    std::uint8_t month;
+    std::uint8_t day;
+};
+
+// The date as one number, year then month then day, so that two dates
+// compare in one step.
+inline std::uint32_t date_key(const Date& date)
+{
+    return std::uint32_t{std::uint16_t(date.year)} << 16 | std::uint32_t{date.month} << 8 | date.day;
+}
+
+inline bool operator==(const Date& a, const Date& b) { return date_key(a) == date_key(b); }
+
+// The six battery figures of a record or of a day: averages in millivolts,
+// highest and lowest readings in hundredths of a volt.
+struct BatteryFigures {
     std::int16_t main_average;
     std::int16_t main_highest;
     std::int16_t main_lowest;
     std::int16_t sub_average;
     std::int16_t sub_highest;
     std::int16_t sub_lowest;
-    std::int64_t serial_units;
-    std::int64_t record_count;
-    // "." idle, "*" running, "O" running with serial use; a NUL ends it after
-    // the chart's width. Kept only for the days of the day list.
-    char chart_text[kChartTextSize];
+};
+
+// One record of the log, decoded.
+struct DecodedRecord {
+    Date date;
+    std::int16_t hour;
+    std::int16_t minute;
+    std::int16_t second;
+    BatteryFigures battery;
+    int serial_units;  // 20 seconds each, 0 to 30
 };
 
 // The values of the reading bytes in hundredths of a volt: the integer part
@@ -80,45 +93,37 @@ extern const std::array<std::int16_t, 256> kReadingOfByte;
 
 inline int reading_of_byte(std::uint8_t b) { return kReadingOfByte[b]; }
 
-// The BCD values of the bytes, (byte >> 4) * 10 + (byte & 0x0F): digits
-// above 9 count with their value, so 0xFF is 165. Looked up, as a record's
-// seven BCD bytes are decoded for every line of the record listing.
-extern const std::array<std::uint8_t, 256> kBcdValueOfByte;
+// The value of a BCD byte, (byte >> 4) * 10 + (byte & 0x0F): digits above 9
+// count with their value, so 0xFF is 165.
+inline int bcd_value(std::uint8_t byte) { return (byte >> 4) * 10 + (byte & 0x0F); }
 
-inline std::int16_t bcd_value(std::uint8_t byte) { return kBcdValueOfByte[byte]; }
-
-// The serial-use units of the serial-use byte, the sum of its two 4-bit
-// counts; looked up, as every record of the log needs them.
-extern const std::array<std::uint8_t, 256> kSerialUnitsOfByte;
-
-inline int serial_units_of_byte(std::uint8_t byte) { return kSerialUnitsOfByte[byte]; }
-
-// The signed 16-bit average of the two little-endian bytes at `bytes`.
-inline std::int16_t average_of_bytes(const std::uint8_t* bytes)
+// The signed 16-bit number of the two little-endian bytes at `bytes`.
+inline std::int16_t little_endian_16(const std::uint8_t* bytes)
 {
     return static_cast<std::int16_t>(bytes[0] | bytes[1] << 8);
 }
 
-// Decodes the 20 bytes at `record` into `entry`'s date, time, figures and
-// serial-use units, with record count 1. Any byte values are accepted. The
-// chart text is not touched: only a new day of the day list needs one.
-// Inline, so that a caller that folds records keeps what it needs of them in
-// registers.
-inline void decode_log_record(const std::uint8_t* record, DayEntry& entry)
+// Decodes the 20 bytes at `record`. Any byte values are accepted. Inline, so
+// that a caller keeps only the fields it uses, in registers.
+inline DecodedRecord decode_log_record(const std::uint8_t* record)
 {
-    entry.year = static_cast<std::int16_t>(bcd_value(record[kYearHighOffset]) * 100 +
-                                           bcd_value(record[kYearLowOffset]));
-    entry.month = bcd_value(record[kMonthOffset]);
-    entry.day = bcd_value(record[kDayOffset]);
-    entry.hour = bcd_value(record[kHourOffset]);
-    entry.minute = bcd_value(record[kMinuteOffset]);
-    entry.second = bcd_value(record[kSecondOffset]);
-    entry.main_average = average_of_bytes(record + kMainAverageOffset);
-    entry.sub_average = average_of_bytes(record + kSubAverageOffset);
-    entry.main_highest = kReadingOfByte[record[kMainHighestOffset]];
-    entry.main_lowest = kReadingOfByte[record[kMainLowestOffset]];
-    entry.sub_highest = kReadingOfByte[record[kSubHighestOffset]];
-    entry.sub_lowest = kReadingOfByte[record[kSubLowestOffset]];
-    entry.serial_units = serial_units_of_byte(record[kSerialUseOffset]);
-    entry.record_count = 1;
+    auto bcd_field = [record](int offset) { return static_cast<std::int16_t>(bcd_value(record[offset])); };
+    auto reading_field = [record](int offset) { return kReadingOfByte[record[offset]]; };
+    DecodedRecord r;
+    r.date.year = static_cast<std::int16_t>(bcd_value(record[kYearHighOffset]) * 100 +
+                                            bcd_value(record[kYearLowOffset]));
+    r.date.month = static_cast<std::uint8_t>(bcd_value(record[kMonthOffset]));
+    r.date.day = static_cast<std::uint8_t>(bcd_value(record[kDayOffset]));
+    r.hour = bcd_field(kHourOffset);
+    r.minute = bcd_field(kMinuteOffset);
+    r.second = bcd_field(kSecondOffset);
+    r.battery.main_average = little_endian_16(record + kMainAverageOffset);
+    r.battery.main_highest = reading_field(kMainHighestOffset);
+    r.battery.main_lowest = reading_field(kMainLowestOffset);
+    r.battery.sub_average = little_endian_16(record + kSubAverageOffset);
+    r.battery.sub_highest = reading_field(kSubHighestOffset);
+    r.battery.sub_lowest = reading_field(kSubLowestOffset);
+    std::uint8_t serial = record[kSerialUseOffset];
+    r.serial_units = (serial & 0x0F) + (serial >> 4);
+    return r;
 }

@@ -12,7 +12,7 @@
 
 #include "platform/output.h"
 #include "report/line.h"
-#include "run/settings.h"
+#include "settings/window.h"
 
 // `prefix` followed by the hour labels of `window`.
 Line hour_label_row(std::string_view prefix, const WindowSettings& window);

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "platform/output.h"
-#include "run/settings.h"
+#include "settings/window.h"
 
 // Writes the histogram of `column_counts` (chartWidth of them are shown)
 // over `days` days.

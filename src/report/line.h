@@ -106,21 +106,21 @@ inline char* write_volts(char* at, std::int16_t value, VoltsUnit unit)
 constexpr int kDateRoom = 32;
 constexpr int kBatteryVoltsRoom = 64;
 
-// The date of `entry` as year/month/day ("%4d/%02d/%02d"); needs kDateRoom.
+// `date` as year/month/day ("%4d/%02d/%02d"); needs kDateRoom.
 // Inline, like the writers it is made of, for the hot lines.
-inline char* write_date(char* at, const DayEntry& entry)
+inline char* write_date(char* at, const Date& date)
 {
-    at = write_number(at, entry.year, 4);
+    at = write_number(at, date.year, 4);
     *at++ = '/';
-    at = write_zero_padded(at, entry.month, 2);
+    at = write_zero_padded(at, date.month, 2);
     *at++ = '/';
-    return write_zero_padded(at, entry.day, 2);
+    return write_zero_padded(at, date.day, 2);
 }
 
-// The six battery figures of `entry` in volts, each after `separator`: main
-// average, highest, lowest, then the same for the sub battery; needs
+// The six battery figures in volts, each after `separator`: main average,
+// highest, lowest, then the same for the sub battery; needs
 // kBatteryVoltsRoom.
-inline char* write_battery_volts(char* at, const DayEntry& entry, char separator)
+inline char* write_battery_volts(char* at, const BatteryFigures& entry, char separator)
 {
     *at++ = separator;
     at = write_volts(at, entry.main_average, VoltsUnit::millivolts);
@@ -144,12 +144,9 @@ inline char* write_battery_volts(char* at, const DayEntry& entry, char separator
 inline void append_text(Line& line, std::string_view text)
 {
     std::size_t room = kLineBufferSize - static_cast<std::size_t>(line.length);
-    if (text.size() <= room) {
-        line.length = static_cast<int>(write_text(line.text + line.length, text) - line.text);
-        return;
-    }
-    std::memcpy(line.text + line.length, text.data(), room);
-    line.length = kLineBufferSize;
+    std::size_t size = text.size() < room ? text.size() : room;
+    std::memcpy(line.text + line.length, text.data(), size);
+    line.length += static_cast<int>(size);
 }
 
 // Appends `value` in decimal right-aligned in `width` characters, padded

@@ -10,4 +10,4 @@
 #include "platform/output.h"
 
 // Writes the record line of a freshly decoded `record`.
-void print_record_line(Output& out, const DayEntry& record);
+void print_record_line(Output& out, const DecodedRecord& record);

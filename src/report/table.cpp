@@ -49,11 +49,11 @@ void print_table_header(Output& out)
 // characters.
 static char* write_day_fields(char* at, const DayEntry& day, char separator)
 {
-    std::int64_t serial_seconds = day.serial_units * kSerialUnitSeconds;
-    at = write_date(at, day);
-    at = write_battery_volts(at, day, separator);
+    auto serial_seconds = static_cast<std::int64_t>(day.serial_units * kSerialUnitSeconds);
+    at = write_date(at, day.date);
+    at = write_battery_volts(at, day.battery, separator);
     *at++ = separator;
-    at = write_number(at, day.record_count, 4);
+    at = write_number(at, static_cast<std::int64_t>(day.record_count), 4);
     *at++ = separator;
     at = write_number(at, serial_seconds / 60, 3);
     at = write_text(at, kMinutes);

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "log/record.h"
+#include "log/day_list.h"
 #include "platform/output.h"
 
 // Writes the five header lines of the table.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "log/day_list.h"
+#include "log/log_file.h"
 #include "log/record.h"
 #include "platform/files.h"
 #include "report/axis.h"
@@ -15,13 +16,9 @@
 #include "report/record_line.h"
 #include "report/table.h"
 #include "run/command_line.h"
-#include "run/settings.h"
+#include "settings/settings.h"
 
 namespace {
-
-// Records taken from the log per read: about 128 KiB, a block that stays in
-// the cache between the copy from the file and the decoding.
-constexpr std::size_t kRecordsPerRead = (128 << 10) / kLogRecordSize;
 
 enum class Failure {
     none,
@@ -112,54 +109,39 @@ int finish(Output& out, Output& err, Failure failure, const std::string& path)
     return 1;
 }
 
-// Merges the whole records of `block` into the days and, in the record
-// listing, lists each one whose day has been taken in.
-Failure take_records(const std::uint8_t* block, std::size_t records, const CommandLine& command,
-                     const WindowSettings& window, DayList& days, Output& out)
+// Lists the `count` records at `records` (the record listing).
+void list_records(Output& out, const std::uint8_t* records, std::size_t count)
 {
-    std::size_t taken = merge_log_records(days, block, records, window);
-    if (command.mode == kRecordListing) {
-        DayEntry record;
-        for (std::size_t i = 0; i < taken; ++i) {
-            decode_log_record(block + i * kLogRecordSize, record);
-            print_record_line(out, record);
-        }
-    }
-    if (taken < records)
-        return Failure::no_memory;
-    return out.failed ? Failure::output_lost : Failure::none;
+    for (std::size_t i = 0; i < count; ++i)
+        print_record_line(out, decode_log_record(records + i * kLogRecordSize));
 }
 
-// Reads the log in large blocks. A trailing partial record is ignored.
-Failure read_log(std::FILE* log, const CommandLine& command, const WindowSettings& window,
-                 DayList& days, Output& out)
+// Reads the whole log into `days`; in the record listing, lists each record
+// whose day has been taken in. Stops at once when output is lost.
+Failure read_log(LogFile& log, const CommandLine& command, const WindowSettings& window, DayList& days,
+                 Output& out)
 {
-    std::vector<std::uint8_t> block(kRecordsPerRead * kLogRecordSize);
-    std::size_t carried = 0;  // bytes of a record cut by the previous read
-    for (;;) {
-        std::size_t wanted = block.size() - carried;
-        std::size_t got = std::fread(block.data() + carried, 1, wanted, log);
-        std::size_t bytes = carried + got;
-        std::size_t whole = bytes / kLogRecordSize;
-        Failure failure = take_records(block.data(), whole, command, window, days, out);
-        if (failure != Failure::none)
-            return failure;
-        if (got < wanted)
-            return std::ferror(log) ? Failure::log_unreadable : Failure::none;
-        carried = bytes - whole * kLogRecordSize;
-        std::memmove(block.data(), block.data() + whole * kLogRecordSize, carried);
+    const std::uint8_t* records;
+    while (std::size_t count = read_log_block(log, &records)) {
+        std::size_t taken = merge_log_records(days, records, count, window);
+        if (command.mode == kRecordListing)
+            list_records(out, records, taken);
+        if (taken < count)
+            return Failure::no_memory;
+        if (out.failed)
+            return Failure::output_lost;
     }
+    return log.failed ? Failure::log_unreadable : Failure::none;
 }
 
 Failure read_log_file(const CommandLine& command, const WindowSettings& window, DayList& days,
-                      Output& out)
+                      Output& out, LogOpener open_log)
 {
-    std::FILE* log = open_for_reading(command.log_path, false);
-    if (!log)
+    LogFile log;
+    if (!start_log_file(open_log(command.log_path), log))
         return Failure::log_unopened;
-    std::setvbuf(log, nullptr, _IONBF, 0);  // reads are large already
     Failure failure = read_log(log, command, window, days, out);
-    std::fclose(log);
+    close_log_file(log);
     return failure;
 }
 
@@ -173,18 +155,18 @@ void write_report(const CommandLine& command, const WindowSettings& window, cons
     if (command.mode == kDailyTable)
         print_table_header(out);
     std::int64_t day_number = 0, record_total = 0, serial_total = 0;
-    std::int64_t column_counts[kChartTextSize] = {};
+    std::int64_t column_counts[kMaxChartWidth] = {};
     for (const DayEntry& day : days.days) {
         if (out.failed)
             return;
         ++day_number;
-        record_total += day.record_count;
-        serial_total += day.serial_units;
+        record_total += static_cast<std::int64_t>(day.record_count);
+        serial_total += static_cast<std::int64_t>(day.serial_units);
         if (command.mode == kUsageHistogram)  // the only reader of the column counts
             for (int column = 0; column < window.chartWidth; ++column)
-                column_counts[column] += day.chart_text[column] != '.';
+                column_counts[column] += slot_mark(day, column) != SlotMark::idle;
         if (command.mode == kDailyChart)
-            print_day_chart_line(out, day_number, day);
+            print_day_chart_line(out, day_number, day, window.chartWidth);
         else if (command.mode == kDailyTable)
             print_table_row(out, day);
         else if (command.mode == kDayListing)
@@ -198,7 +180,7 @@ void write_report(const CommandLine& command, const WindowSettings& window, cons
 
 // The run itself; run_battrep adds the one failure that can come from
 // anywhere.
-int run(int argc, const char* const* argv, Output& out, Output& err)
+int run(int argc, const char* const* argv, Output& out, Output& err, LogOpener open_log)
 {
     std::string program = own_program_path(argc > 0 ? argv[0] : nullptr);
     WindowSettings window;
@@ -209,7 +191,7 @@ int run(int argc, const char* const* argv, Output& out, Output& err)
 
     CommandLine command = parse_command_line(argc, argv);
     DayList days;
-    failure = read_log_file(command, window, days, out);
+    failure = read_log_file(command, window, days, out, open_log);
     if (failure != Failure::none)
         return finish(out, err, failure, command.log_path);
 
@@ -219,10 +201,10 @@ int run(int argc, const char* const* argv, Output& out, Output& err)
 
 }  // namespace
 
-int run_battrep(int argc, const char* const* argv, Output& out, Output& err)
+int run_battrep(int argc, const char* const* argv, Output& out, Output& err, LogOpener open_log)
 {
     try {
-        return run(argc, argv, out, err);
+        return run(argc, argv, out, err, open_log);
     } catch (const std::bad_alloc&) {
         // Out of memory outside the day list (a path, a buffer): the same
         // failure, ended in the same way.

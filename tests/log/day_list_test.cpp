@@ -12,14 +12,6 @@ namespace {
 // The window from 8:00 to 17:59: 6 columns of 10 minutes per hour.
 const WindowSettings k8to17{8, 17, 5, 6, 60};
 
-WindowSettings window_of(int start_hour, int end_hour)
-{
-    const int hours = end_hour - start_hour + 1;
-    const std::int16_t slots = slots_per_hour(hours);
-    return {static_cast<std::int16_t>(start_hour), static_cast<std::int16_t>(end_hour), 5, slots,
-            static_cast<std::int16_t>(hours * slots)};
-}
-
 struct RecordFields {
     int year = 1997, month = 4, day = 2, hour = 9, minute = 0;
     int main_average = 2600, sub_average = 3000;
@@ -27,26 +19,16 @@ struct RecordFields {
     int serial_units = 0;
 };
 
-// A record as decoding leaves it: figures set, record count 1, chart text
-// never set (filled with junk here, so that a day must make its own).
-DayEntry record_of(const RecordFields& r)
+DecodedRecord record_of(const RecordFields& r)
 {
-    DayEntry e;
-    std::memset(&e, 0, sizeof e);
-    e.year = static_cast<std::int16_t>(r.year);
-    e.month = static_cast<std::int16_t>(r.month);
-    e.day = static_cast<std::int16_t>(r.day);
+    DecodedRecord e{};
+    e.date = {static_cast<std::int16_t>(r.year), static_cast<std::uint8_t>(r.month), static_cast<std::uint8_t>(r.day)};
     e.hour = static_cast<std::int16_t>(r.hour);
     e.minute = static_cast<std::int16_t>(r.minute);
-    e.main_average = static_cast<std::int16_t>(r.main_average);
-    e.sub_average = static_cast<std::int16_t>(r.sub_average);
-    e.main_highest = static_cast<std::int16_t>(r.main_highest);
-    e.main_lowest = static_cast<std::int16_t>(r.main_lowest);
-    e.sub_highest = static_cast<std::int16_t>(r.sub_highest);
-    e.sub_lowest = static_cast<std::int16_t>(r.sub_lowest);
+    e.battery = {static_cast<std::int16_t>(r.main_average), static_cast<std::int16_t>(r.main_highest),
+                 static_cast<std::int16_t>(r.main_lowest),  static_cast<std::int16_t>(r.sub_average),
+                 static_cast<std::int16_t>(r.sub_highest),  static_cast<std::int16_t>(r.sub_lowest)};
     e.serial_units = r.serial_units;
-    e.record_count = 1;
-    std::memset(e.chart_text, 'x', sizeof e.chart_text);
     return e;
 }
 
@@ -81,7 +63,14 @@ DayList list_of(const std::vector<RecordFields>& records, const WindowSettings& 
     return list;
 }
 
-std::string chart_of(const DayEntry& day) { return std::string(day.chart_text); }
+// The day's chart as the daily chart shows it, `width` columns.
+std::string chart_of(const DayEntry& day, int width = 60)
+{
+    std::string chart;
+    for (int column = 0; column < width; ++column)
+        chart += ".*O"[static_cast<int>(slot_mark(day, column))];
+    return chart;
+}
 
 // An idle chart with `marks` put at their columns.
 std::string chart_with(int width, const std::vector<std::pair<int, char>>& marks)
@@ -92,7 +81,7 @@ std::string chart_with(int width, const std::vector<std::pair<int, char>>& marks
     return chart;
 }
 
-std::string date_of(const DayEntry& d)
+std::string date_of(const Date& d)
 {
     return std::to_string(d.year) + "-" + std::to_string(d.month) + "-" + std::to_string(d.day);
 }
@@ -137,20 +126,33 @@ TEST(SlotOfTime, LastMinutesOfWideAndShortWindows)
         {8, 11, 11, 59, 71},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(slot_of_time(c.hour, c.minute, window_of(c.start_hour, c.end_hour)), c.slot)
+        EXPECT_EQ(slot_of_time(c.hour, c.minute, window_of(c.start_hour, c.end_hour, 5)), c.slot)
             << c.start_hour << "-" << c.end_hour << " at " << c.hour << ":" << c.minute;
 }
 
-// A minute past 59 (a malformed record) is no time of the hour: it must not
-// reach the columns of a later hour.
-TEST(SlotOfTime, MalformedMinutesFallOutside)
+// The column is the formula's for any hour and minute the bytes give,
+// malformed or not; only a column outside the chart marks nothing.
+TEST(SlotOfTime, MalformedTimesTakeTheFormulasColumn)
 {
     struct Case {
-        int hour, minute;
+        int start_hour, end_hour, hour, minute, slot;
     };
-    const Case cases[] = {{7, 165}, {7, 60}, {8, 60}, {8, 99}, {9, 165}, {16, 60}};
+    const Case cases[] = {
+        {8, 17, 10, 75, 19},   // 12 + 7
+        {8, 17, 7, 99, 3},     // -6 + 9
+        {8, 17, 9, 60, 12},    // 6 + 6
+        {8, 17, 7, 165, 10},   // -6 + 16
+        {8, 17, 8, 99, 9},
+        {8, 17, 18, 0, -1},
+        {8, 17, 7, 59, -1},
+        {8, 17, 17, 60, -1},   // 54 + 6 is past the last column
+        {12, 12, 12, 99, -1},  // 118 in a chart of 72
+        {0, 1, 0, 60, 36},     // 36 columns an hour
+        {0, 1, 1, 60, -1},     // 72
+    };
     for (const Case& c : cases)
-        EXPECT_EQ(slot_of_time(c.hour, c.minute, k8to17), -1) << c.hour << ":" << c.minute;
+        EXPECT_EQ(slot_of_time(c.hour, c.minute, window_of(c.start_hour, c.end_hour, 5)), c.slot)
+            << c.start_hour << "-" << c.end_hour << " at " << c.hour << ":" << c.minute;
 }
 
 // Every window of every length: each minute of a window hour falls into that
@@ -159,7 +161,7 @@ TEST(SlotOfTime, EveryMinuteOfEveryWindow)
 {
     for (int hours = 1; hours <= 24; ++hours) {
         for (int start = 0; start + hours <= 24; ++start) {
-            const WindowSettings window = window_of(start, start + hours - 1);
+            const WindowSettings window = window_of(start, start + hours - 1, 5);
             const int slots = window.slotsPerHour;
             for (int hour = 0; hour <= 25; ++hour) {
                 for (int minute = 0; minute < 60; ++minute) {
@@ -185,13 +187,11 @@ TEST(MergeDayEntry, FirstRecordBecomesTheList)
     DayList list = list_of({r});
     ASSERT_EQ(list.days.size(), 1u);
     const DayEntry& day = list.days[0];
-    EXPECT_EQ(date_of(day), "1997-4-2");
-    EXPECT_EQ(day.hour, 9);
-    EXPECT_EQ(day.minute, 40);
-    EXPECT_EQ(day.main_average, 2600);
-    EXPECT_EQ(day.sub_average, 3000);
-    EXPECT_EQ(day.main_highest, 266);
-    EXPECT_EQ(day.sub_lowest, 291);
+    EXPECT_EQ(date_of(day.date), "1997-4-2");
+    EXPECT_EQ(day.battery.main_average, 2600);
+    EXPECT_EQ(day.battery.sub_average, 3000);
+    EXPECT_EQ(day.battery.main_highest, 266);
+    EXPECT_EQ(day.battery.sub_lowest, 291);
     EXPECT_EQ(day.serial_units, 3);
     EXPECT_EQ(day.record_count, 1);
     EXPECT_EQ(chart_of(day), chart_with(60, {}));  // the first record marks nothing
@@ -200,11 +200,11 @@ TEST(MergeDayEntry, FirstRecordBecomesTheList)
 TEST(MergeDayEntry, EveryNewDateStartsAnIdleChartOfTheWindowsWidth)
 {
     for (int hours = 1; hours <= 24; ++hours) {
-        const WindowSettings window = window_of(0, hours - 1);
+        const WindowSettings window = window_of(0, hours - 1, 5);
         DayList list = list_of({on(1997, 4, 2), on(1997, 4, 3)}, window);
         ASSERT_EQ(list.days.size(), 2u);
-        EXPECT_EQ(chart_of(list.days[0]), std::string(window.chartWidth, '.')) << hours << " hours";
-        EXPECT_EQ(chart_of(list.days[1]), std::string(window.chartWidth, '.')) << hours << " hours";
+        EXPECT_EQ(chart_of(list.days[0], kMaxChartWidth), std::string(kMaxChartWidth, '.')) << hours << " hours";
+        EXPECT_EQ(chart_of(list.days[1], kMaxChartWidth), std::string(kMaxChartWidth, '.')) << hours << " hours";
     }
 }
 
@@ -213,9 +213,9 @@ TEST(MergeDayEntry, DaysStandInTheOrderTheirDatesFirstOccur)
     DayList list = list_of({on(1997, 4, 3), on(1997, 4, 1), on(1997, 4, 3), on(1997, 4, 2), on(1997, 4, 1),
                             on(1997, 4, 3)});
     ASSERT_EQ(list.days.size(), 3u);
-    EXPECT_EQ(date_of(list.days[0]), "1997-4-3");
-    EXPECT_EQ(date_of(list.days[1]), "1997-4-1");
-    EXPECT_EQ(date_of(list.days[2]), "1997-4-2");
+    EXPECT_EQ(date_of(list.days[0].date), "1997-4-3");
+    EXPECT_EQ(date_of(list.days[1].date), "1997-4-1");
+    EXPECT_EQ(date_of(list.days[2].date), "1997-4-2");
     EXPECT_EQ(list.days[0].record_count, 3);
     EXPECT_EQ(list.days[1].record_count, 2);
     EXPECT_EQ(list.days[2].record_count, 1);
@@ -231,7 +231,7 @@ TEST(MergeDayEntry, EveryPartOfTheDateCounts)
     const char* expected[] = {"1997-1-1", "1998-1-1", "1997-1-2", "1997-2-1",
                               "1997-1-101", "1996-101-1", "1997-0-0", "16665-165-165"};
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(date_of(list.days[i]), expected[i]);
+        EXPECT_EQ(date_of(list.days[i].date), expected[i]);
     EXPECT_EQ(list.days[1].record_count, 2);
 }
 
@@ -254,8 +254,7 @@ TEST(MergeDayEntry, RecordsOutsideTheWindowAreCountedButMarkNothing)
     EXPECT_EQ(chart_of(day), chart_with(60, {}));
     EXPECT_EQ(day.record_count, 4);
     EXPECT_EQ(day.serial_units, 4);
-    EXPECT_EQ(day.main_average, 2615);  // 2605, then 7830 / 3 = 2610, then 10460 / 4 = 2615
-    EXPECT_EQ(day.hour, 9);
+    EXPECT_EQ(day.battery.main_average, 2615);  // 2605, then 7830 / 3 = 2610, then 10460 / 4 = 2615
 }
 
 TEST(MergeDayEntry, LastRecordOfASlotDecidesItsMark)
@@ -298,8 +297,8 @@ TEST(MergeDayEntry, RunningMeansTruncateEachStep)
             r.main_average = c.averages[i];
             r.sub_average = c.averages[i];
             merge(list, r);
-            EXPECT_EQ(list.days[0].main_average, c.means[i]) << "record " << i << " of " << c.averages[0];
-            EXPECT_EQ(list.days[0].sub_average, c.means[i]) << "record " << i << " of " << c.averages[0];
+            EXPECT_EQ(list.days[0].battery.main_average, c.means[i]) << "record " << i << " of " << c.averages[0];
+            EXPECT_EQ(list.days[0].battery.sub_average, c.means[i]) << "record " << i << " of " << c.averages[0];
             EXPECT_EQ(list.days[0].record_count, static_cast<std::int64_t>(i + 1));
         }
     }
@@ -314,8 +313,8 @@ TEST(MergeDayEntry, MainAndSubMeansAreKeptApart)
     second.main_average = 6400;
     second.sub_average = 2900;
     DayList list = list_of({first, second});
-    EXPECT_EQ(list.days[0].main_average, 6450);
-    EXPECT_EQ(list.days[0].sub_average, 2950);
+    EXPECT_EQ(list.days[0].battery.main_average, 6450);
+    EXPECT_EQ(list.days[0].battery.sub_average, 2950);
 }
 
 // Long days of averages near the mean, far from it and of either sign, each
@@ -333,7 +332,7 @@ TEST(MergeDayEntry, RunningMeansOfLongDaysFollowTheFormula)
             r.main_average = value;
             merge(list, r);
             mean = n == 0 ? value : static_cast<std::int16_t>((mean * n + value) / (n + 1));
-            ASSERT_EQ(list.days[0].main_average, mean) << "record " << n << " of pattern " << pattern[0];
+            ASSERT_EQ(list.days[0].battery.main_average, mean) << "record " << n << " of pattern " << pattern[0];
         }
     }
 }
@@ -356,15 +355,15 @@ TEST(MergeDayEntry, HighestAndLowestReadings)
     inside.sub_highest = 310;
     inside.sub_lowest = 280;
     DayList list = list_of({first, wider});
-    EXPECT_EQ(list.days[0].main_highest, 270);
-    EXPECT_EQ(list.days[0].main_lowest, 262);
-    EXPECT_EQ(list.days[0].sub_highest, 300);
-    EXPECT_EQ(list.days[0].sub_lowest, 290);
+    EXPECT_EQ(list.days[0].battery.main_highest, 270);
+    EXPECT_EQ(list.days[0].battery.main_lowest, 262);
+    EXPECT_EQ(list.days[0].battery.sub_highest, 300);
+    EXPECT_EQ(list.days[0].battery.sub_lowest, 290);
     merge(list, inside);
-    EXPECT_EQ(list.days[0].main_highest, 270);
-    EXPECT_EQ(list.days[0].main_lowest, 262);
-    EXPECT_EQ(list.days[0].sub_highest, 310);
-    EXPECT_EQ(list.days[0].sub_lowest, 280);
+    EXPECT_EQ(list.days[0].battery.main_highest, 270);
+    EXPECT_EQ(list.days[0].battery.main_lowest, 262);
+    EXPECT_EQ(list.days[0].battery.sub_highest, 310);
+    EXPECT_EQ(list.days[0].battery.sub_lowest, 280);
 }
 
 TEST(MergeDayEntry, SerialUnitsAddUpAndMarkTheSlot)
@@ -383,18 +382,18 @@ TEST(MergeDayEntry, CountsDoNotWrapAtSixteenBits)
     EXPECT_EQ(list.days[0].serial_units, 1200000);
 }
 
-TEST(MergeDayEntry, MalformedMinutesMarkNothing)
+TEST(MergeDayEntry, MalformedTimesMarkTheirFormulasColumn)
 {
-    DayList list = list_of({at(9, 0), at(7, 165), at(8, 99, 1), at(9, 10)});
-    EXPECT_EQ(chart_of(list.days[0]), chart_with(60, {{7, '*'}}));
-    EXPECT_EQ(list.days[0].record_count, 4);
+    DayList list = list_of({at(9, 0), at(7, 165), at(8, 99, 1), at(9, 10), at(17, 60, 1)});
+    EXPECT_EQ(chart_of(list.days[0]), chart_with(60, {{7, '*'}, {9, 'O'}, {10, '*'}}));
+    EXPECT_EQ(list.days[0].record_count, 5u);
 }
 
 TEST(MergeDayEntry, ShortWindowsMarkEveryMinuteInsideTheirHour)
 {
-    const WindowSettings one_hour = window_of(8, 8);  // 72 columns of 50 seconds
+    const WindowSettings one_hour = window_of(8, 8, 5);  // 72 columns of 50 seconds
     DayList list = list_of({at(8, 0), at(8, 0), at(8, 30, 1), at(8, 59), at(9, 0), at(7, 59)}, one_hour);
-    EXPECT_EQ(chart_of(list.days[0]), chart_with(72, {{0, '*'}, {36, 'O'}, {70, '*'}}));
+    EXPECT_EQ(chart_of(list.days[0], 72), chart_with(72, {{0, '*'}, {36, 'O'}, {70, '*'}}));
     EXPECT_EQ(list.days[0].record_count, 6);
 }
 
@@ -417,7 +416,7 @@ TEST(MergeDayEntry, ScatteredDatesAmongThousandsOfDays)
     ASSERT_EQ(list.days.size(), static_cast<std::size_t>(kDays));
     for (int i = 0; i < kDays; ++i) {
         const DayEntry& day = list.days[i];
-        ASSERT_EQ(date_of(day), date_of(record_of(date(i)))) << "day " << i;
+        ASSERT_EQ(date_of(day.date), date_of(record_of(date(i)).date)) << "day " << i;
         ASSERT_EQ(day.record_count, 2) << "day " << i;
         ASSERT_EQ(day.serial_units, i % 2) << "day " << i;
         ASSERT_EQ(chart_of(day), chart_with(60, {{i % 10 * 6, i % 2 ? 'O' : '*'}})) << "day " << i;

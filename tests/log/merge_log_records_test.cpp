@@ -12,30 +12,20 @@
 
 namespace {
 
-WindowSettings window_of(int start_hour, int end_hour)
-{
-    const int hours = end_hour - start_hour + 1;
-    const std::int16_t slots = slots_per_hour(hours);
-    return {static_cast<std::int16_t>(start_hour), static_cast<std::int16_t>(end_hour), 1, slots,
-            static_cast<std::int16_t>(hours * slots)};
-}
-
 // Windows of every length class: 1 to 4 hours, 5, 6, 7 to 12, 13 and 14,
 // 15 to 18, 19 to 24.
 const WindowSettings kWindows[] = {
-    window_of(8, 8),  window_of(8, 9),  window_of(8, 11), window_of(8, 12), window_of(8, 13),
-    window_of(8, 17), window_of(6, 18), window_of(3, 20), window_of(0, 23), window_of(23, 23),
+    window_of(8, 8, 1),  window_of(8, 9, 1),  window_of(8, 11, 1), window_of(8, 12, 1), window_of(8, 13, 1),
+    window_of(8, 17, 1), window_of(6, 18, 1), window_of(3, 20, 1), window_of(0, 23, 1), window_of(23, 23, 1),
 };
 
 // The list as the records make it one by one: each decoded, then merged.
 DayList merged_one_by_one(const std::string& log, const WindowSettings& window)
 {
     DayList list;
-    DayEntry record;
-    for (std::size_t at = 0; at + kLogRecordSize <= log.size(); at += kLogRecordSize) {
-        decode_log_record(reinterpret_cast<const std::uint8_t*>(log.data() + at), record);
-        EXPECT_TRUE(merge_day_entry(list, record, window));
-    }
+    for (std::size_t at = 0; at + kLogRecordSize <= log.size(); at += kLogRecordSize)
+        EXPECT_TRUE(merge_day_entry(list, decode_log_record(reinterpret_cast<const std::uint8_t*>(log.data() + at)),
+                                    window));
     return list;
 }
 
@@ -62,26 +52,23 @@ void expect_same_days(const DayList& expected, const DayList& actual)
         const DayEntry& e = expected.days[i];
         const DayEntry& a = actual.days[i];
         SCOPED_TRACE("day " + std::to_string(i + 1));
-        EXPECT_EQ(a.year, e.year);
-        EXPECT_EQ(a.month, e.month);
-        EXPECT_EQ(a.day, e.day);
-        EXPECT_EQ(a.hour, e.hour);
-        EXPECT_EQ(a.minute, e.minute);
-        EXPECT_EQ(a.second, e.second);
-        EXPECT_EQ(a.main_average, e.main_average);
-        EXPECT_EQ(a.main_highest, e.main_highest);
-        EXPECT_EQ(a.main_lowest, e.main_lowest);
-        EXPECT_EQ(a.sub_average, e.sub_average);
-        EXPECT_EQ(a.sub_highest, e.sub_highest);
-        EXPECT_EQ(a.sub_lowest, e.sub_lowest);
+        EXPECT_EQ(date_key(a.date), date_key(e.date));
+        EXPECT_EQ(a.battery.main_average, e.battery.main_average);
+        EXPECT_EQ(a.battery.main_highest, e.battery.main_highest);
+        EXPECT_EQ(a.battery.main_lowest, e.battery.main_lowest);
+        EXPECT_EQ(a.battery.sub_average, e.battery.sub_average);
+        EXPECT_EQ(a.battery.sub_highest, e.battery.sub_highest);
+        EXPECT_EQ(a.battery.sub_lowest, e.battery.sub_lowest);
         EXPECT_EQ(a.serial_units, e.serial_units);
         EXPECT_EQ(a.record_count, e.record_count);
-        EXPECT_STREQ(a.chart_text, e.chart_text);
+        for (int column = 0; column < kMaxChartWidth; ++column)
+            EXPECT_EQ(slot_mark(a, column), slot_mark(e, column)) << "column " << column;
     }
 }
 
 // A log in the way loggers write them, and worse: runs of records of one
-// date, going back now and then to an earlier date, a month byte 0x1A among
+// date, going back now and then to an earlier date, dates of three
+// centuries that differ now and then only in the century, a month byte 0x1A among
 // 0x20 (both month 20), hours and minutes of every byte value, averages near
 // a level and anywhere, and serial use on some records.
 std::string random_log(std::mt19937& random, int records)
@@ -94,10 +81,12 @@ std::string random_log(std::mt19937& random, int records)
         if (pick < 3) {           // a new date
             r.day = static_cast<int>(random() % 28 + 1);
             r.month = static_cast<int>(random() % 12 + 1);
-            r.year = 1997 + static_cast<int>(random() % 3);
+            r.year = 1897 + 100 * static_cast<int>(random() % 3) + static_cast<int>(random() % 2);
             r.raw_month = {};
             level = static_cast<int>(random() % 9000);
-        } else if (pick < 4) {    // month 20, written either way
+        } else if (pick < 4) {    // the same day in another century
+            r.year = 1897 + 100 * static_cast<int>(random() % 3) + r.year % 100;
+        } else if (pick < 5) {    // month 20, written either way
             r.month = 20;
             r.raw_month = random() % 2 ? std::optional<std::uint8_t>(0x1A) : std::nullopt;
         }
@@ -160,4 +149,44 @@ TEST(MergeLogRecords, RandomLogsInRandomBlocksEqualMergingOneByOne)
                          ", round " + std::to_string(round));
             expect_same_days(merged_one_by_one(log, window), merged_in_blocks(log, blocks, window));
         }
+}
+
+// Dates that differ only in their century byte are two days, on the way of
+// a run of one date and on the way of merge_day_entry alike.
+TEST(MergeLogRecords, TheCenturyByteAloneStartsANewDay)
+{
+    const LogRecordFields y1997{.year = 1997, .month = 1, .day = 1, .hour = 9, .minute = 0};
+    LogRecordFields y2097 = y1997;
+    y2097.year = 2097;
+    const std::string log = log_of({y1997, y1997, y1997, y2097, y2097, y1997});
+    for (const DayList& list : {merged_one_by_one(log, kWindows[5]), merged_in_blocks(log, {}, kWindows[5])}) {
+        ASSERT_EQ(list.days.size(), 2u);
+        EXPECT_EQ(list.days[0].date.year, 1997);
+        EXPECT_EQ(list.days[0].record_count, 4u);
+        EXPECT_EQ(list.days[1].date.year, 2097);
+        EXPECT_EQ(list.days[1].record_count, 2u);
+    }
+}
+
+// Reading bytes at both ends of their range: the lowest and highest
+// readings a day can hold, 1.57 V and 8.57 V.
+TEST(MergeLogRecords, DaysOfReadingBytesAllZeroOrAll255)
+{
+    struct Case {
+        std::uint8_t byte;
+        std::int16_t reading;
+    };
+    for (const Case c : {Case{0, 157}, Case{255, 857}}) {
+        std::vector<LogRecordFields> records;
+        for (int minute = 0; minute < 30; ++minute)
+            records.push_back({.hour = 9, .minute = minute, .main_highest = c.byte, .main_lowest = c.byte,
+                               .sub_highest = c.byte, .sub_lowest = c.byte});
+        DayList list = merged_in_blocks(log_of(records), {7}, kWindows[5]);
+        ASSERT_EQ(list.days.size(), 1u);
+        const BatteryFigures& b = list.days[0].battery;
+        EXPECT_EQ(b.main_highest, c.reading);
+        EXPECT_EQ(b.main_lowest, c.reading);
+        EXPECT_EQ(b.sub_highest, c.reading);
+        EXPECT_EQ(b.sub_lowest, c.reading);
+    }
 }

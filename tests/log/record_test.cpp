@@ -51,11 +51,9 @@ int extended_precision_reading(int b)
     return static_cast<int>(scaled);
 }
 
-DayEntry decoded(const std::string& bytes)
+DecodedRecord decoded(const std::string& bytes)
 {
-    DayEntry entry{};
-    decode_log_record(reinterpret_cast<const std::uint8_t*>(bytes.data()), entry);
-    return entry;
+    return decode_log_record(reinterpret_cast<const std::uint8_t*>(bytes.data()));
 }
 
 std::string with_byte(std::string bytes, int offset, int value)
@@ -64,29 +62,29 @@ std::string with_byte(std::string bytes, int offset, int value)
     return bytes;
 }
 
-std::string date_of(const DayEntry& e)
+std::string date_of(const DecodedRecord& e)
 {
-    return std::to_string(e.year) + "-" + std::to_string(e.month) + "-" + std::to_string(e.day) + " " +
+    return std::to_string(e.date.year) + "-" + std::to_string(e.date.month) + "-" + std::to_string(e.date.day) + " " +
            std::to_string(e.hour) + ":" + std::to_string(e.minute) + ":" + std::to_string(e.second);
 }
 
 int bcd_value(int byte) { return (byte >> 4) * 10 + (byte & 0x0F); }
 
 // The figure that the one-byte field at `offset` feeds.
-long figure_at(const DayEntry& e, int offset)
+long figure_at(const DecodedRecord& e, int offset)
 {
     switch (offset) {
     case kYearHighOffset:
-    case kYearLowOffset: return e.year;
-    case kMonthOffset: return e.month;
-    case kDayOffset: return e.day;
+    case kYearLowOffset: return e.date.year;
+    case kMonthOffset: return e.date.month;
+    case kDayOffset: return e.date.day;
     case kHourOffset: return e.hour;
     case kMinuteOffset: return e.minute;
     case kSecondOffset: return e.second;
-    case kMainHighestOffset: return e.main_highest;
-    case kMainLowestOffset: return e.main_lowest;
-    case kSubHighestOffset: return e.sub_highest;
-    case kSubLowestOffset: return e.sub_lowest;
+    case kMainHighestOffset: return e.battery.main_highest;
+    case kMainLowestOffset: return e.battery.main_lowest;
+    case kSubHighestOffset: return e.battery.sub_highest;
+    case kSubLowestOffset: return e.battery.sub_lowest;
     case kSerialUseOffset: return static_cast<long>(e.serial_units);
     }
     return -1;
@@ -104,15 +102,14 @@ long expected_figure(int offset, int v)
     return bcd_value(v);
 }
 
-// Every field but the chart text, which decoding leaves alone.
-bool same_figures(const DayEntry& a, const DayEntry& b)
+// Every field of the record.
+bool same_figures(const DecodedRecord& a, const DecodedRecord& b)
 {
-    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
-           a.minute == b.minute && a.second == b.second && a.main_average == b.main_average &&
-           a.main_highest == b.main_highest && a.main_lowest == b.main_lowest &&
-           a.sub_average == b.sub_average && a.sub_highest == b.sub_highest &&
-           a.sub_lowest == b.sub_lowest && a.serial_units == b.serial_units &&
-           a.record_count == b.record_count;
+    return a.date.year == b.date.year && a.date.month == b.date.month && a.date.day == b.date.day && a.hour == b.hour &&
+           a.minute == b.minute && a.second == b.second && a.battery.main_average == b.battery.main_average &&
+           a.battery.main_highest == b.battery.main_highest && a.battery.main_lowest == b.battery.main_lowest &&
+           a.battery.sub_average == b.battery.sub_average && a.battery.sub_highest == b.battery.sub_highest &&
+           a.battery.sub_lowest == b.battery.sub_lowest && a.serial_units == b.serial_units;
 }
 
 const std::string kZeroRecord(kLogRecordSize, '\0');
@@ -165,15 +162,14 @@ TEST(DecodeLogRecord, DatesAndTimes)
 
 TEST(DecodeLogRecord, FiguresOfTheExampleRecord)
 {
-    DayEntry e = decoded(bytes_of_hex("19 97 04 02 09 40 00 00 5A 0A 72 0B 28 27 32 31 00 00 21 00"));
-    EXPECT_EQ(e.main_average, 2650);
-    EXPECT_EQ(e.sub_average, 2930);
-    EXPECT_EQ(e.main_highest, 266);
-    EXPECT_EQ(e.main_lowest, 264);
-    EXPECT_EQ(e.sub_highest, 294);
-    EXPECT_EQ(e.sub_lowest, 291);
+    DecodedRecord e = decoded(bytes_of_hex("19 97 04 02 09 40 00 00 5A 0A 72 0B 28 27 32 31 00 00 21 00"));
+    EXPECT_EQ(e.battery.main_average, 2650);
+    EXPECT_EQ(e.battery.sub_average, 2930);
+    EXPECT_EQ(e.battery.main_highest, 266);
+    EXPECT_EQ(e.battery.main_lowest, 264);
+    EXPECT_EQ(e.battery.sub_highest, 294);
+    EXPECT_EQ(e.battery.sub_lowest, 291);
     EXPECT_EQ(e.serial_units, 3);
-    EXPECT_EQ(e.record_count, 1);
 }
 
 // Bytes that stand for one figure alone, with the figure each gives.
@@ -199,7 +195,7 @@ TEST(DecodeLogRecord, NamedByteValues)
     for (const Case& c : cases)
         EXPECT_EQ(figure_at(decoded(with_byte(kZeroRecord, c.offset, c.byte)), c.offset), c.figure)
             << "offset " << c.offset << " byte " << c.byte;
-    EXPECT_EQ(decoded(with_byte(with_byte(kZeroRecord, kYearHighOffset, 0xFF), kYearLowOffset, 0xFF)).year, 16665);
+    EXPECT_EQ(decoded(with_byte(with_byte(kZeroRecord, kYearHighOffset, 0xFF), kYearLowOffset, 0xFF)).date.year, 16665);
 }
 
 TEST(DecodeLogRecord, EveryValueOfEachOneByteField)
@@ -226,8 +222,8 @@ TEST(DecodeLogRecord, AveragesAreSignedLittleEndianWords)
     for (const Case& c : cases) {
         std::string main = with_byte(with_byte(kZeroRecord, kMainAverageOffset, c.low), kMainAverageOffset + 1, c.high);
         std::string sub = with_byte(with_byte(kZeroRecord, kSubAverageOffset, c.low), kSubAverageOffset + 1, c.high);
-        EXPECT_EQ(decoded(main).main_average, c.millivolts) << "bytes " << c.low << " " << c.high;
-        EXPECT_EQ(decoded(sub).sub_average, c.millivolts) << "bytes " << c.low << " " << c.high;
+        EXPECT_EQ(decoded(main).battery.main_average, c.millivolts) << "bytes " << c.low << " " << c.high;
+        EXPECT_EQ(decoded(sub).battery.sub_average, c.millivolts) << "bytes " << c.low << " " << c.high;
     }
 }
 
@@ -237,16 +233,16 @@ TEST(DecodeLogRecord, EveryAverageWord)
         LogRecordFields fields;
         fields.main_average = static_cast<std::uint16_t>(word);
         fields.sub_average = static_cast<std::uint16_t>(0xFFFF - word);
-        DayEntry e = decoded(record_bytes(fields));
-        ASSERT_EQ(e.main_average, static_cast<std::int16_t>(word)) << "word " << word;
-        ASSERT_EQ(e.sub_average, static_cast<std::int16_t>(0xFFFF - word)) << "word " << word;
+        DecodedRecord e = decoded(record_bytes(fields));
+        ASSERT_EQ(e.battery.main_average, static_cast<std::int16_t>(word)) << "word " << word;
+        ASSERT_EQ(e.battery.sub_average, static_cast<std::int16_t>(0xFFFF - word)) << "word " << word;
     }
 }
 
 TEST(DecodeLogRecord, UnusedBytesChangeNothing)
 {
     const std::string base = bytes_of_hex("19 97 04 02 09 40 00 00 5A 0A 72 0B 28 27 32 31 00 00 21 00");
-    const DayEntry expected = decoded(base);
+    const DecodedRecord expected = decoded(base);
     const int unused[] = {kUnusedAfterTimeOffset, kUnusedAfterReadingsOffset, kUnusedAfterReadingsOffset + 1,
                           kUnusedLastOffset};
     for (int offset : unused)
@@ -264,44 +260,23 @@ TEST(DecodeLogRecord, NoByteReachesAnotherField)
         "main_average ", "main_average ", "sub_average ", "sub_average ",
         "main_highest ", "main_lowest ", "sub_highest ", "sub_lowest ", "", "",
         "serial_units ", ""};
-    const DayEntry zero = decoded(kZeroRecord);
+    const DecodedRecord zero = decoded(kZeroRecord);
     for (int offset = 0; offset < kLogRecordSize; ++offset) {
-        DayEntry e = decoded(with_byte(kZeroRecord, offset, 0x11));
+        DecodedRecord e = decoded(with_byte(kZeroRecord, offset, 0x11));
         std::string changed;
-        if (e.year != zero.year) changed += "year ";
-        if (e.month != zero.month) changed += "month ";
-        if (e.day != zero.day) changed += "day ";
+        if (e.date.year != zero.date.year) changed += "year ";
+        if (e.date.month != zero.date.month) changed += "month ";
+        if (e.date.day != zero.date.day) changed += "day ";
         if (e.hour != zero.hour) changed += "hour ";
         if (e.minute != zero.minute) changed += "minute ";
         if (e.second != zero.second) changed += "second ";
-        if (e.main_average != zero.main_average) changed += "main_average ";
-        if (e.sub_average != zero.sub_average) changed += "sub_average ";
-        if (e.main_highest != zero.main_highest) changed += "main_highest ";
-        if (e.main_lowest != zero.main_lowest) changed += "main_lowest ";
-        if (e.sub_highest != zero.sub_highest) changed += "sub_highest ";
-        if (e.sub_lowest != zero.sub_lowest) changed += "sub_lowest ";
+        if (e.battery.main_average != zero.battery.main_average) changed += "main_average ";
+        if (e.battery.sub_average != zero.battery.sub_average) changed += "sub_average ";
+        if (e.battery.main_highest != zero.battery.main_highest) changed += "main_highest ";
+        if (e.battery.main_lowest != zero.battery.main_lowest) changed += "main_lowest ";
+        if (e.battery.sub_highest != zero.battery.sub_highest) changed += "sub_highest ";
+        if (e.battery.sub_lowest != zero.battery.sub_lowest) changed += "sub_lowest ";
         if (e.serial_units != zero.serial_units) changed += "serial_units ";
-        if (e.record_count != zero.record_count) changed += "record_count ";
         EXPECT_EQ(changed, expected[offset]) << "offset " << offset;
     }
-}
-
-TEST(DecodeLogRecord, FillsEveryFieldWhateverTheEntryHeld)
-{
-    const std::string bytes = bytes_of_hex("19 97 04 02 09 40 00 00 5A 0A 72 0B 28 27 32 31 00 00 21 00");
-    DayEntry clean{};
-    DayEntry dirty;
-    std::memset(&dirty, 0x5A, sizeof dirty);
-    decode_log_record(reinterpret_cast<const std::uint8_t*>(bytes.data()), clean);
-    decode_log_record(reinterpret_cast<const std::uint8_t*>(bytes.data()), dirty);
-    EXPECT_TRUE(same_figures(clean, dirty));
-    EXPECT_EQ(dirty.record_count, 1);
-}
-
-TEST(DecodeLogRecord, LeavesTheChartTextAlone)
-{
-    DayEntry e;
-    std::memset(e.chart_text, 'x', sizeof e.chart_text);
-    decode_log_record(reinterpret_cast<const std::uint8_t*>(kZeroRecord.data()), e);
-    EXPECT_EQ(std::string(e.chart_text, sizeof e.chart_text), std::string(kChartTextSize, 'x'));
 }

@@ -18,13 +18,13 @@ std::string fields_by_printf(const DayEntry& d, char separator)
 {
     const std::int64_t seconds = d.serial_units * 20;
     char text[256];
-    std::snprintf(text, sizeof text, "%4d/%02d/%02d%c%s%c%s%c%s%c%s%c%s%c%s%c%4lld%c%3lld", d.year, d.month, d.day,
-                  separator, volts_by_rule(d.main_average, VoltsUnit::millivolts).c_str(), separator,
-                  volts_by_rule(d.main_highest, VoltsUnit::hundredths).c_str(), separator,
-                  volts_by_rule(d.main_lowest, VoltsUnit::hundredths).c_str(), separator,
-                  volts_by_rule(d.sub_average, VoltsUnit::millivolts).c_str(), separator,
-                  volts_by_rule(d.sub_highest, VoltsUnit::hundredths).c_str(), separator,
-                  volts_by_rule(d.sub_lowest, VoltsUnit::hundredths).c_str(), separator,
+    std::snprintf(text, sizeof text, "%4d/%02d/%02d%c%s%c%s%c%s%c%s%c%s%c%s%c%4lld%c%3lld", d.date.year, d.date.month, d.date.day,
+                  separator, volts_by_rule(d.battery.main_average, VoltsUnit::millivolts).c_str(), separator,
+                  volts_by_rule(d.battery.main_highest, VoltsUnit::hundredths).c_str(), separator,
+                  volts_by_rule(d.battery.main_lowest, VoltsUnit::hundredths).c_str(), separator,
+                  volts_by_rule(d.battery.sub_average, VoltsUnit::millivolts).c_str(), separator,
+                  volts_by_rule(d.battery.sub_highest, VoltsUnit::hundredths).c_str(), separator,
+                  volts_by_rule(d.battery.sub_lowest, VoltsUnit::hundredths).c_str(), separator,
                   static_cast<long long>(d.record_count), separator, static_cast<long long>(seconds / 60));
     char seconds_text[8];
     std::snprintf(seconds_text, sizeof seconds_text, "%2lld", static_cast<long long>(seconds % 60));
@@ -35,15 +35,15 @@ std::string fields_by_printf(const DayEntry& d, char separator)
 DayEntry random_day(std::mt19937_64& random)
 {
     DayEntry d{};
-    d.year = static_cast<std::int16_t>(random() % 166 * 100 + random() % 166);
-    d.month = static_cast<std::int16_t>(random() % 166);
-    d.day = static_cast<std::int16_t>(random() % 166);
-    d.main_average = static_cast<std::int16_t>(random());
-    d.sub_average = static_cast<std::int16_t>(random());
-    d.main_highest = static_cast<std::int16_t>(random());
-    d.main_lowest = static_cast<std::int16_t>(random());
-    d.sub_highest = static_cast<std::int16_t>(random());
-    d.sub_lowest = static_cast<std::int16_t>(random());
+    d.date.year = static_cast<std::int16_t>(random() % 166 * 100 + random() % 166);
+    d.date.month = static_cast<std::int16_t>(random() % 166);
+    d.date.day = static_cast<std::int16_t>(random() % 166);
+    d.battery.main_average = static_cast<std::int16_t>(random());
+    d.battery.sub_average = static_cast<std::int16_t>(random());
+    d.battery.main_highest = static_cast<std::int16_t>(random());
+    d.battery.main_lowest = static_cast<std::int16_t>(random());
+    d.battery.sub_highest = static_cast<std::int16_t>(random());
+    d.battery.sub_lowest = static_cast<std::int16_t>(random());
     const int digits = static_cast<int>(random() % 19);  // of the record count, at most 19
     std::uint64_t limit = 1;
     for (int i = 0; i < digits; ++i)
@@ -63,6 +63,7 @@ TEST(DayRows, RandomDaysMatchPrintf)
     for (int i = 0; i < 100000; ++i) {
         const DayEntry d = random_day(random);
         ASSERT_EQ(written_by([&](Output& out) { print_day_listing_row(out, d); }), fields_by_printf(d, ',') + "\n") << "day " << i;
-        ASSERT_EQ(written_by([&](Output& out) { print_table_row(out, d); }), "|" + fields_by_printf(d, '|') + "|\n") << "day " << i;
+        const std::string table_fields = fields_by_printf(d, '|');
+        ASSERT_EQ(written_by([&](Output& out) { print_table_row(out, d); }), "|" + table_fields + "|\n") << "day " << i;
     }
 }

@@ -15,15 +15,15 @@ DayEntry day_of(int year, int month, int day, int main_average, int main_highest
                 int sub_average, int sub_highest, int sub_lowest, int records, int serial_units)
 {
     DayEntry e{};
-    e.year = static_cast<std::int16_t>(year);
-    e.month = static_cast<std::int16_t>(month);
-    e.day = static_cast<std::int16_t>(day);
-    e.main_average = static_cast<std::int16_t>(main_average);
-    e.main_highest = static_cast<std::int16_t>(main_highest);
-    e.main_lowest = static_cast<std::int16_t>(main_lowest);
-    e.sub_average = static_cast<std::int16_t>(sub_average);
-    e.sub_highest = static_cast<std::int16_t>(sub_highest);
-    e.sub_lowest = static_cast<std::int16_t>(sub_lowest);
+    e.date.year = static_cast<std::int16_t>(year);
+    e.date.month = static_cast<std::int16_t>(month);
+    e.date.day = static_cast<std::int16_t>(day);
+    e.battery.main_average = static_cast<std::int16_t>(main_average);
+    e.battery.main_highest = static_cast<std::int16_t>(main_highest);
+    e.battery.main_lowest = static_cast<std::int16_t>(main_lowest);
+    e.battery.sub_average = static_cast<std::int16_t>(sub_average);
+    e.battery.sub_highest = static_cast<std::int16_t>(sub_highest);
+    e.battery.sub_lowest = static_cast<std::int16_t>(sub_lowest);
     e.record_count = records;
     e.serial_units = serial_units;
     return e;

@@ -1,4 +1,4 @@
-#include "run/settings.h"
+#include "settings/settings.h"
 
 #include <cstdio>
 
@@ -10,12 +10,6 @@ constexpr int kSettingsLineLimit = 127;
 // Numbers beyond this are all equally wrong; holding them here keeps their
 // true size visible to the checks without overflowing.
 constexpr long long kNumberCeiling = 1'000'000'000'000LL;
-
-std::int16_t slots_per_hour(int hours)
-{
-    int columns = kMaxChartWidth / hours;
-    return static_cast<std::int16_t>(columns > 6 && columns % 6 != 0 ? 6 : columns);
-}
 
 static bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 static bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -69,12 +63,7 @@ SettingsStatus parse_settings_line(const std::string& line, WindowSettings& sett
         return SettingsStatus::bad_end;
     if (start > end)
         return SettingsStatus::start_after_end;
-    settings.start_hour = static_cast<std::int16_t>(start);
-    settings.end_hour = static_cast<std::int16_t>(end);
-    settings.interval = static_cast<std::int16_t>(interval);
-    int hours = settings.end_hour - settings.start_hour + 1;
-    settings.slotsPerHour = slots_per_hour(hours);
-    settings.chartWidth = static_cast<std::int16_t>(hours * settings.slotsPerHour);
+    settings = window_of(static_cast<int>(start), static_cast<int>(end), static_cast<int>(interval));
     return SettingsStatus::ok;
 }
 

@@ -8,20 +8,9 @@
 // writes the message that goes with it.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-// Columns in the widest chart: 24 hours of 3 columns, or 1 to 18 hours of
-// 72 / hours columns each.
-constexpr int kMaxChartWidth = 72;
-
-struct WindowSettings {
-    std::int16_t start_hour;  // 0 to 23
-    std::int16_t end_hour;    // start hour to 23, included
-    std::int16_t interval;    // minutes between two records: 1 or 5
-    std::int16_t slotsPerHour;
-    std::int16_t chartWidth;  // hours in the window * slotsPerHour, <= 72
-};
+#include "settings/window.h"
 
 enum class SettingsStatus {
     ok,
@@ -32,10 +21,6 @@ enum class SettingsStatus {
     bad_end,
     start_after_end,
 };
-
-// Chart columns per hour for a window of `hours` (1 to 24): 72 / hours,
-// but 6 where that is above 6 and not a multiple of 6.
-std::int16_t slots_per_hour(int hours);
 
 // Parses and checks one settings line (NUL or the end of `line` ends it) as
 // "%d,%d,%d" reads it, with every number taken at its true value, however
