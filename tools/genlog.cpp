@@ -3,7 +3,7 @@
 //
 //   battrep-genlog [--records N] [--days D] [--interval 1|5] [--seed S]
 //                  [--hours START,END] [--start YYYY-MM-DD] [--distinct-dates]
-//                  OUTPUT
+//                  [--date-pattern calendar|month-and-day-values|days-past-31] OUTPUT
 //
 // N records over D consecutive days, in date order, one every 1 or 5 minutes
 // while the computer runs. Each day's records come in two or three blocks of
@@ -16,6 +16,10 @@
 // the records of several computers one after the other, as a log merged
 // from several machines does. With --distinct-dates every record has a date
 // of its own: N consecutive days from the start date, one record each.
+// --date-pattern gives those N dates another pattern, of the malformed
+// dates that a corrupted log holds: every month and every day value from 0
+// to 165 (all that BCD bytes can hold), year after year from the start
+// year; or days 0 to 99 of months 1 to 12, year after year.
 // OUTPUT "-" writes to standard output.
 //
 // The bundled sample was made with:
@@ -24,6 +28,7 @@
 // and the benchmark's logs with:
 //   battrep-genlog --records 10000000 --days 3000 --interval 1 --hours 0,23 LOG
 //   battrep-genlog --records 1000000 --distinct-dates --interval 1 LOG
+//   battrep-genlog --records 1000000 --distinct-dates --date-pattern days-past-31 --interval 1 LOG
 
 #include <cerrno>
 #include <cstdint>
@@ -50,6 +55,7 @@ struct Options {
     int start_month = 4;
     int start_day = 1;
     bool distinct_dates = false;
+    std::string date_pattern = "calendar";
     const char* output = nullptr;
 };
 
@@ -144,9 +150,12 @@ std::uint8_t* next_record_slot(LogWriter& writer)
     return slot;
 }
 
+// The BCD byte of `value` (0 to 165): the usual digits up to 99, and above
+// that a tens digit past 9, as only a malformed byte holds.
 std::uint8_t bcd(int value)
 {
-    return static_cast<std::uint8_t>((value / 10) << 4 | value % 10);
+    int tens = value / 10 < 15 ? value / 10 : 15;
+    return static_cast<std::uint8_t>(tens << 4 | (value - tens * 10));
 }
 
 // The reading byte nearest to `millivolts`: a byte b stands for
@@ -312,6 +321,20 @@ int use_weight(Date date, Random& random)
     return random_between(random, 60, 140);
 }
 
+// The date of record `d` of a log of distinct dates, `calendar` being the
+// d-th day from the start date.
+Date distinct_date(const Options& options, std::uint64_t d, Date calendar)
+{
+    constexpr std::uint64_t kValues = 166;  // BCD values 0 to 165
+    if (options.date_pattern == "month-and-day-values")
+        return {options.start_year + static_cast<int>(d / (kValues * kValues)),
+                static_cast<int>(d / kValues % kValues), static_cast<int>(d % kValues)};
+    if (options.date_pattern == "days-past-31")
+        return {options.start_year + static_cast<int>(d / 1200), 1 + static_cast<int>(d / 100 % 12),
+                static_cast<int>(d % 100)};
+    return calendar;
+}
+
 void write_log(LogWriter& writer, const Options& options)
 {
     Random random{options.seed};
@@ -322,7 +345,7 @@ void write_log(LogWriter& writer, const Options& options)
 
     if (options.distinct_dates) {
         for (std::uint64_t d = 0; d < options.records; ++d, date = next_date(date))
-            write_day(writer, date, window, 1, computers, random);
+            write_day(writer, distinct_date(options, d, date), window, 1, computers, random);
         return;
     }
 
@@ -352,7 +375,7 @@ void print_usage()
 {
     std::fputs("usage: battrep-genlog [--records N] [--days D] [--interval 1|5] [--seed S]\n"
                "                      [--hours START,END] [--start YYYY-MM-DD] [--distinct-dates]\n"
-               "                      OUTPUT\n",
+               "                      [--date-pattern calendar|month-and-day-values|days-past-31] OUTPUT\n",
                stderr);
 }
 
@@ -398,6 +421,11 @@ bool parse_options(int argc, char** argv, Options& options)
         else if (arg == "--hours")
             ok = std::sscanf(value, "%d,%d", &options.first_hour, &options.last_hour) == 2 &&
                  options.first_hour >= 0 && options.first_hour <= options.last_hour && options.last_hour <= 23;
+        else if (arg == "--date-pattern") {
+            options.date_pattern = value;
+            ok = options.date_pattern == "calendar" || options.date_pattern == "month-and-day-values" ||
+                 options.date_pattern == "days-past-31";
+        }
         else if (arg == "--start")
             ok = std::sscanf(value, "%d-%d-%d", &options.start_year, &options.start_month, &options.start_day) == 3 &&
                  options.start_year >= 0 && options.start_year <= 9999 && options.start_month >= 1 &&

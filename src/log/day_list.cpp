@@ -17,9 +17,9 @@ bool index_has_room(std::size_t days, std::size_t places) { return days * 3 <= p
 // of the date is mixed into every bit of the place (the finaliser of a
 // 64-bit hash), so that dates of any pattern, real or malformed, spread
 // evenly.
-std::size_t home_place(const Date& date, std::size_t places)
+std::size_t home_place(std::uint32_t key, std::size_t places)
 {
-    std::uint64_t h = date_key(date);
+    std::uint64_t h = key;
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDu;
     h ^= h >> 33;
@@ -30,13 +30,13 @@ std::size_t home_place(const Date& date, std::size_t places)
 
 std::size_t next_place(std::size_t place, std::size_t places) { return (place + 1) & (places - 1); }
 
-// The place of `date` in the index: the place that holds its day, or else
-// the empty place where it would go.
-std::size_t place_of_date(const DayList& list, const Date& date)
+// The place of the date `key` in the index: the place that holds its day,
+// or else the empty place where it would go.
+std::size_t place_of_date(const DayList& list, std::uint32_t key)
 {
     std::size_t places = list.index.size();
-    std::size_t place = home_place(date, places);
-    while (list.index[place] != 0 && !(list.days[list.index[place] - 1].date == date))
+    std::size_t place = home_place(key, places);
+    while (list.index[place] != 0 && list.date_keys[list.index[place] - 1] != key)
         place = next_place(place, places);
     return place;
 }
@@ -48,8 +48,8 @@ void make_room_for_day(DayList& list)
     if (!list.index.empty() && index_has_room(list.days.size() + 1, list.index.size()))
         return;
     std::vector<std::uint32_t> larger(list.index.empty() ? kSmallestIndex : list.index.size() * 2, 0);
-    for (std::size_t day = 0; day < list.days.size(); ++day) {
-        std::size_t place = home_place(list.days[day].date, larger.size());
+    for (std::size_t day = 0; day < list.date_keys.size(); ++day) {
+        std::size_t place = home_place(list.date_keys[day], larger.size());
         while (larger[place] != 0)
             place = next_place(place, larger.size());
         larger[place] = static_cast<std::uint32_t>(day + 1);
@@ -72,6 +72,25 @@ DayEntry new_day(const DecodedRecord& record)
     day.record_count = 1;
     day.serial_units = static_cast<std::uint64_t>(record.serial_units);
     return day;
+}
+
+// Adds the day that `record` opens, and its room in the index. Returns
+// false, with the list as it was, when memory for it cannot be had.
+bool add_day(DayList& list, const DecodedRecord& record)
+{
+    try {
+        make_room_for_day(list);
+        list.date_keys.push_back(date_key(record.date));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    try {
+        list.days.push_back(new_day(record));
+    } catch (const std::bad_alloc&) {
+        list.date_keys.pop_back();
+        return false;
+    }
+    return true;
 }
 
 // Marks the slot of `record` in `day`'s chart, when it has one.
@@ -175,22 +194,19 @@ bool merge_day_entry(DayList& list, const DecodedRecord& record, const WindowSet
         fold_record(list.days[list.last_day], record, window);
         return true;
     }
+    std::uint32_t key = date_key(record.date);
     if (!list.index.empty()) {
-        std::uint32_t found = list.index[place_of_date(list, record.date)];
+        std::uint32_t found = list.index[place_of_date(list, key)];
         if (found != 0) {
             list.last_day = found - 1;
             fold_record(list.days[list.last_day], record, window);
             return true;
         }
     }
-    try {
-        make_room_for_day(list);
-        list.days.push_back(new_day(record));
-    } catch (const std::bad_alloc&) {
+    if (!add_day(list, record))
         return false;
-    }
     list.last_day = list.days.size() - 1;
-    list.index[place_of_date(list, record.date)] = static_cast<std::uint32_t>(list.days.size());
+    list.index[place_of_date(list, key)] = static_cast<std::uint32_t>(list.days.size());
     return true;
 }
 
@@ -212,7 +228,7 @@ std::size_t index_probes(const DayList& list, std::size_t day)
 {
     std::size_t places = list.index.size();
     std::size_t probes = 1;
-    for (std::size_t place = home_place(list.days[day].date, places); list.index[place] != day + 1;
+    for (std::size_t place = home_place(list.date_keys[day], places); list.index[place] != day + 1;
          place = next_place(place, places))
         ++probes;
     return probes;

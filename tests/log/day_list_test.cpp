@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -432,4 +434,87 @@ TEST(MergeDayEntry, AlternatingDatesFoldIntoTheirOwnDays)
     ASSERT_EQ(list.days.size(), 2u);
     EXPECT_EQ(list.days[0].record_count, 50);
     EXPECT_EQ(list.days[1].record_count, 50);
+}
+
+namespace {
+
+struct ProbeCounts {
+    std::size_t longest = 0;
+    double mean = 0;
+};
+
+// The days of `dates`, one record each, and how many places of the index a
+// search for each day looks at.
+ProbeCounts probe_counts_of(const std::vector<Date>& dates)
+{
+    DayList list;
+    for (const Date& date : dates) {
+        DecodedRecord record = record_of(on(date.year, date.month, date.day));
+        EXPECT_TRUE(merge_day_entry(list, record, k8to17));
+    }
+    EXPECT_EQ(list.days.size(), dates.size());
+    ProbeCounts counts;
+    std::size_t total = 0;
+    for (std::size_t day = 0; day < list.days.size(); ++day) {
+        std::size_t probes = index_probes(list, day);
+        counts.longest = std::max(counts.longest, probes);
+        total += probes;
+    }
+    counts.mean = static_cast<double>(total) / static_cast<double>(list.days.size());
+    return counts;
+}
+
+Date date(int year, int month, int day)
+{
+    return {static_cast<std::int16_t>(year), static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(day)};
+}
+
+}  // namespace
+
+// However regular the dates of a log, real or malformed, no search of the
+// index looks at many places: the time to find a day never depends on the
+// dates' pattern.
+TEST(DayIndex, NoPatternOfDatesMakesLongSearches)
+{
+    struct Pattern {
+        const char* name;
+        std::vector<Date> dates;
+    };
+    std::vector<Pattern> patterns(5);
+    patterns[0].name = "every month and day byte of four years";
+    for (int year = 1997; year < 2001; ++year)
+        for (int month = 0; month < 256; ++month)
+            for (int day = 0; day < 256; ++day)
+                patterns[0].dates.push_back(date(year, month, day));
+    patterns[1].name = "days 0 to 99 of months 1 to 12 over 200 years";
+    for (int year = 1900; year < 2100; ++year)
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 0; day < 100; ++day)
+                patterns[1].dates.push_back(date(year, month, day));
+    patterns[2].name = "dates that differ only in the year";
+    for (int hundreds = 0; hundreds <= 165; ++hundreds)
+        for (int last_two = 0; last_two <= 99; ++last_two)
+            for (int day : {1, 2, 31})
+                patterns[2].dates.push_back(date(hundreds * 100 + last_two, 1, day));
+    patterns[3].name = "real dates of 300 years";
+    for (int year = 1800; year < 2100; ++year)
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 1; day <= 28; ++day)
+                patterns[3].dates.push_back(date(year, month, day));
+    patterns[4].name = "random bytes";
+    std::mt19937 random(7);
+    std::set<std::uint32_t> seen;
+    while (patterns[4].dates.size() < 200000) {
+        Date d = date(static_cast<int>(random() % 166) * 100 + static_cast<int>(random() % 166),
+                      static_cast<int>(random() % 166), static_cast<int>(random() % 166));
+        if (seen.insert(date_key(d)).second)
+            patterns[4].dates.push_back(d);
+    }
+    for (const Pattern& pattern : patterns) {
+        ProbeCounts counts = probe_counts_of(pattern.dates);
+        // An index at most two thirds full holds a mean of about 1.5 places
+        // for dates that spread evenly.
+        EXPECT_LE(counts.mean, 2.0) << pattern.name;
+        EXPECT_LE(counts.longest, 64u) << pattern.name;
+    }
 }
