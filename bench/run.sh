@@ -4,14 +4,20 @@
 #
 #   bench/run.sh            # 5 timed runs per row
 #   RUNS=9 bench/run.sh
+#   OLD=/path/to/an/older/battrep bench/run.sh
 #
 # Builds a Release tree in build/bench (BATTREP_BENCH_BUILD overrides it),
 # generates the logs there once (again only when the generator changes):
-# 10 million records over 3,000 days at 1 minute (200 MB), and one record
-# on each of 1 million consecutive dates (20 MB). Every row runs once to
+# 10 million records over 3,000 days at 1 minute (200 MB), one record on
+# each of 1 million consecutive dates (20 MB), and 1 million distinct
+# malformed dates of two patterns (every month and day value 0 to 165 year
+# after year; days 0 to 99 of months 1 to 12), which must cost no more than
+# as many real dates. Every row runs once to
 # warm the page cache and then RUNS times; the table shows the median wall
 # time, the ratio to its cat baseline and the largest peak memory (maximum
-# resident set size) of the runs. Timing and memory come from our own
+# resident set size) of the runs. With OLD set, every row of battrep is also
+# run with that binary, the two alternating run by run, and the table gets
+# a row "old ..." beside each. Timing and memory come from our own
 # runner, bench/time_runs.cpp: nothing is installed. Needs cmake, a C++20
 # compiler and Google Benchmark (libbenchmark-dev), as the build does.
 set -eu
@@ -32,6 +38,10 @@ mkdir -p "$work"
 # battrep reads battrep.env beside itself: the whole day at 1 minute.
 cp "$build/battrep" "$work/battrep"
 printf '0,23,1\n' > "$work/battrep.env"
+if [ -n "${OLD:-}" ]; then
+    cp "$OLD" "$work/battrep-old"
+    cp "$work/battrep.env" "$work/battrep-old.env"
+fi
 # battrep takes an argument that starts with "/" for an option, so every
 # path below is relative to the work folder.
 cd "$work"
@@ -44,6 +54,12 @@ if [ ! -f dates.log ] || [ "$genlog" -nt dates.log ]; then
     echo "Generating dates.log: 1,000,000 distinct dates ..."
     "$genlog" --records 1000000 --distinct-dates --interval 1 dates.log
 fi
+for pattern in month-and-day-values days-past-31; do
+    if [ ! -f $pattern.log ] || [ "$genlog" -nt $pattern.log ]; then
+        echo "Generating $pattern.log: 1,000,000 distinct malformed dates ..."
+        "$genlog" --records 1000000 --distinct-dates --date-pattern $pattern --interval 1 $pattern.log
+    fi
+done
 # The outputs that the cat baselines of the listings read.
 ./battrep -3 records.log > listing.txt
 ./battrep -4 dates.log > dates-days.txt
@@ -61,15 +77,50 @@ measure() {
     echo "$name|$baseline|$("$timerun" "$runs" /dev/null "$@")" >> "$results"
 }
 
+# measure_battrep BASELINE ARGUMENT...: the row of "battrep ARGUMENT...";
+# with OLD set, also the row of the old binary, the two run alternately.
+measure_battrep() {
+    baseline=$1
+    shift
+    if [ -z "${OLD:-}" ]; then
+        measure "battrep $*" "$baseline" ./battrep "$@"
+        return
+    fi
+    echo "Timing battrep $* against the old binary ..."
+    : > new.times
+    : > old.times
+    i=0
+    while [ $i -lt "$runs" ]; do
+        "$timerun" 1 /dev/null ./battrep-old "$@" >> old.times
+        "$timerun" 1 /dev/null ./battrep "$@" >> new.times
+        i=$((i + 1))
+    done
+    echo "old $*|$baseline|$(summary < old.times)" >> "$results"
+    echo "battrep $*|$baseline|$(summary < new.times)" >> "$results"
+}
+
+# The median, fastest and slowest of single runs (one line each from
+# battrep-timerun) and their largest peak memory, as battrep-timerun prints
+# them for many runs.
+summary() {
+    sort -n | awk '{ t[NR] = $1; if ($4 > rss) rss = $4 }
+        END { printf "%.6f %.6f %.6f %d\n", t[int((NR + 1) / 2)], t[1], t[NR], rss }'
+}
+
 measure "cat records.log" - cat records.log
 for mode in 0 1 2 4; do
-    measure "battrep -$mode records.log" "cat records.log" ./battrep -$mode records.log
+    measure_battrep "cat records.log" -$mode records.log
 done
 measure "cat listing.txt" - cat listing.txt
-measure "battrep -3 records.log" "cat listing.txt" ./battrep -3 records.log
+measure_battrep "cat listing.txt" -3 records.log
 measure "cat dates.log" - cat dates.log
 measure "cat dates-days.txt" - cat dates-days.txt
-measure "battrep -4 dates.log" "cat dates.log+cat dates-days.txt" ./battrep -4 dates.log
+measure_battrep "cat dates.log+cat dates-days.txt" -4 dates.log
+# Before the day index hashed its dates, each of these took minutes: the
+# old binary is not run on them.
+for pattern in month-and-day-values days-past-31; do
+    measure "battrep -4 $pattern.log" "battrep -4 dates.log" ./battrep -4 $pattern.log
+done
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 echo
@@ -77,12 +128,13 @@ echo "battrep benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $cpu"
 echo "records.log $(wc -c < records.log) bytes, listing.txt $(wc -c < listing.txt) bytes," \
      "dates.log $(wc -c < dates.log) bytes, dates-days.txt $(wc -c < dates-days.txt) bytes"
 echo "median of $runs runs after one warm-up run; ratio = median / median of the baseline"
+[ -z "${OLD:-}" ] || echo "old: $OLD, its runs alternating with those of battrep"
 echo
 awk -F'|' '
     { name[NR] = $1; base[NR] = $2; split($3, f, " ")
       median[$1] = f[1]; fastest[NR] = f[2]; slowest[NR] = f[3]; rss[NR] = f[4] }
     END {
-        printf "%-26s %9s %15s %9s %7s %9s\n", "run", "median s", "fastest-slowest", "baseline", "ratio", "max RSS"
+        printf "%-40s %9s %15s %9s %7s %9s\n", "run", "median s", "fastest-slowest", "baseline", "ratio", "max RSS"
         for (i = 1; i <= NR; i++) {
             ratio = "-"; against = "-"
             if (base[i] != "-") {
@@ -91,7 +143,7 @@ awk -F'|' '
                 against = sprintf("%.3f", sum)
                 ratio = sprintf("%.2fx", median[name[i]] / sum)
             }
-            printf "%-26s %9.3f %7.3f-%-7.3f %9s %7s %6.1f MiB\n", name[i], median[name[i]], fastest[i], slowest[i],
+            printf "%-40s %9.3f %7.3f-%-7.3f %9s %7s %6.1f MiB\n", name[i], median[name[i]], fastest[i], slowest[i],
                    against, ratio, rss[i] / 1024
         }
     }' "$results"

@@ -158,8 +158,9 @@ void fold_records_of_date(DayEntry& day, const std::uint8_t* records, std::size_
     day.battery = figures;
     day.record_count = record_count;
     day.serial_units = serial_units;
+    const WindowSettings window_here = window;  // not reread after each mark
     for (std::size_t i = from; i < end; ++i)
-        mark_record(day, decode_log_record(records + i * kLogRecordSize), window);
+        mark_record(day, decode_log_record(records + i * kLogRecordSize), window_here);
 }
 
 }  // namespace
