@@ -93,12 +93,18 @@ bool add_day(DayList& list, const DecodedRecord& record)
     return true;
 }
 
+// What `record` marks in its slot.
+SlotMark mark_of(const DecodedRecord& record)
+{
+    return record.serial_units > 0 ? SlotMark::serial : SlotMark::running;
+}
+
 // Marks the slot of `record` in `day`'s chart, when it has one.
 void mark_record(DayEntry& day, const DecodedRecord& record, const WindowSettings& window)
 {
     int column = slot_of_time(record.hour, record.minute, window);
     if (column >= 0)
-        mark_slot(day, static_cast<unsigned>(column), record.serial_units > 0 ? SlotMark::serial : SlotMark::running);
+        mark_slot(day, static_cast<unsigned>(column), mark_of(record));
 }
 
 // Folds `record`'s figures into a day's figures, record count and
@@ -131,36 +137,39 @@ std::uint32_t date_bytes(const std::uint8_t* record)
     return bytes;
 }
 
-// The number of the first record from `from` on (of `count` at `records`)
-// whose date bytes differ from those of record `from - 1`, or `count`.
-// Equal bytes are an equal date; a record whose bytes differ goes the whole
-// way of merge_day_entry, even when its date turns out the same.
-std::size_t end_of_date(const std::uint8_t* records, std::size_t from, std::size_t count)
+// Folds the records from `from` on (of `count` at `records`) that carry the
+// same date bytes as record `from - 1`, which joined `day`, and returns the
+// number of the first that does not (or `count`). Equal bytes are an equal
+// date; a record whose bytes differ goes the whole way of merge_day_entry,
+// even when its date turns out the same. Loggers write a day's records one
+// after another, so these runs are nearly every record: while one is
+// folded, the day's figures are held in locals and its marks one byte a
+// column, with kUnmarked for the columns that no record of the run marks.
+std::size_t fold_records_of_date(DayEntry& day, const std::uint8_t* records, std::size_t from,
+                                 std::size_t count, const WindowSettings& window)
 {
-    std::uint32_t same_date = date_bytes(records + (from - 1) * kLogRecordSize);
-    std::size_t end = from;
-    while (end < count && date_bytes(records + end * kLogRecordSize) == same_date)
-        ++end;
-    return end;
-}
-
-// Folds the records from `from` to `end` (of `records`) into `day`: first
-// their figures, held in locals, then their marks. Loggers write a day's
-// records one after another, so these runs are nearly every record, and two
-// short loops keep what each needs in registers.
-void fold_records_of_date(DayEntry& day, const std::uint8_t* records, std::size_t from, std::size_t end,
-                          const WindowSettings& window)
-{
+    constexpr std::uint8_t kUnmarked = 3;
+    std::uint8_t marks[kMaxChartWidth];
+    std::memset(marks, kUnmarked, sizeof marks);
     BatteryFigures figures = day.battery;
     std::uint64_t record_count = day.record_count, serial_units = day.serial_units;
-    for (std::size_t i = from; i < end; ++i)
-        fold_figures(figures, record_count, serial_units, decode_log_record(records + i * kLogRecordSize));
+    const std::uint32_t same_date = date_bytes(records + (from - 1) * kLogRecordSize);
+    const std::uint8_t* end = records + count * kLogRecordSize;
+    const std::uint8_t* next = records + from * kLogRecordSize;
+    for (; next != end && date_bytes(next) == same_date; next += kLogRecordSize) {
+        DecodedRecord record = decode_log_record(next);
+        int column = slot_of_time(record.hour, record.minute, window);
+        if (column >= 0)
+            marks[column] = static_cast<std::uint8_t>(mark_of(record));
+        fold_figures(figures, record_count, serial_units, record);
+    }
     day.battery = figures;
     day.record_count = record_count;
     day.serial_units = serial_units;
-    const WindowSettings window_here = window;  // not reread after each mark
-    for (std::size_t i = from; i < end; ++i)
-        mark_record(day, decode_log_record(records + i * kLogRecordSize), window_here);
+    for (int column = 0; column < window.chartWidth; ++column)
+        if (marks[column] != kUnmarked)
+            mark_slot(day, static_cast<unsigned>(column), static_cast<SlotMark>(marks[column]));
+    return static_cast<std::size_t>(next - records) / kLogRecordSize;
 }
 
 }  // namespace
@@ -185,7 +194,10 @@ std::int16_t running_mean(std::int16_t mean, std::uint64_t count, std::int16_t v
 
 int slot_of_time(int hour, int minute, const WindowSettings& window)
 {
-    int column = (hour - window.start_hour) * window.slotsPerHour + minute * window.slotsPerHour / 60;
+    // The minute's part divides a number never negative (BCD values from 0
+    // to 165), which an unsigned division says to the compiler.
+    int minute_part = static_cast<int>(static_cast<unsigned>(minute * window.slotsPerHour) / 60);
+    int column = (hour - window.start_hour) * window.slotsPerHour + minute_part;
     return column >= 0 && column < window.chartWidth ? column : -1;
 }
 
@@ -218,9 +230,7 @@ std::size_t merge_log_records(DayList& list, const std::uint8_t* records, std::s
     while (taken < count) {
         if (!merge_day_entry(list, decode_log_record(records + taken * kLogRecordSize), window))
             break;
-        std::size_t end = end_of_date(records, taken + 1, count);
-        fold_records_of_date(list.days[list.last_day], records, taken + 1, end, window);
-        taken = end;
+        taken = fold_records_of_date(list.days[list.last_day], records, taken + 1, count, window);
     }
     return taken;
 }

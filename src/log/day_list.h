@@ -35,6 +35,10 @@ struct DayEntry {
     std::uint64_t record_count;
     std::uint64_t serial_units;
 };
+// The days of a large log are most of its memory: 56 bytes a day, and with
+// the index (at most 18 bytes a day while it grows) and the date keys (4)
+// under 80.
+static_assert(sizeof(DayEntry) <= 56);
 
 struct DayList {
     std::deque<DayEntry> days;              // in order of first occurrence; never moved once added
@@ -56,11 +60,11 @@ inline SlotMark slot_mark(const DayEntry& day, int column)
 // bits.
 std::int16_t running_mean(std::int16_t mean, std::uint64_t count, std::int16_t value);
 
-// The chart column of a record at `hour`:`minute` in `window`,
-// (hour - start hour) * slotsPerHour + minute * slotsPerHour / 60, taken as
-// it comes for any hour and minute the log holds; -1 when that lies outside
-// the chart (below 0, or chartWidth and beyond). A record marks its column
-// only when it has one.
+// The chart column of a record at `hour`:`minute` (0 to 165, as decoded)
+// in `window`, (hour - start hour) * slotsPerHour + minute * slotsPerHour /
+// 60, taken as it comes for any hour and minute the log holds; -1 when that
+// lies outside the chart (below 0, or chartWidth and beyond). A record
+// marks its column only when it has one.
 int slot_of_time(int hour, int minute, const WindowSettings& window);
 
 // Takes `record` into `list`: as a new day when its date is new, else
