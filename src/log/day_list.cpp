@@ -148,14 +148,16 @@ std::uint32_t date_bytes(const std::uint8_t* record)
 std::size_t fold_records_of_date(DayEntry& day, const std::uint8_t* records, std::size_t from,
                                  std::size_t count, const WindowSettings& window)
 {
+    const std::uint32_t same_date = date_bytes(records + (from - 1) * kLogRecordSize);
+    const std::uint8_t* end = records + count * kLogRecordSize;
+    const std::uint8_t* next = records + from * kLogRecordSize;
+    if (next == end || date_bytes(next) != same_date)
+        return from;  // a log of many dates: spare it the marks of a run
     constexpr std::uint8_t kUnmarked = 3;
     std::uint8_t marks[kMaxChartWidth];
     std::memset(marks, kUnmarked, sizeof marks);
     BatteryFigures figures = day.battery;
     std::uint64_t record_count = day.record_count, serial_units = day.serial_units;
-    const std::uint32_t same_date = date_bytes(records + (from - 1) * kLogRecordSize);
-    const std::uint8_t* end = records + count * kLogRecordSize;
-    const std::uint8_t* next = records + from * kLogRecordSize;
     for (; next != end && date_bytes(next) == same_date; next += kLogRecordSize) {
         DecodedRecord record = decode_log_record(next);
         int column = slot_of_time(record.hour, record.minute, window);
