@@ -1,0 +1,38 @@
+// battrep-html's command line: GNU-style options and at most one log path.
+//
+//   battrep-html [-o FILE] [--settings FILE] [LOG]
+//
+// Options may stand before, between or after the operands; "--" ends them.
+// An option's argument is the rest of its word ("-oFILE", "--output=FILE")
+// or else the next word. "-" alone is an operand. The scan stops at the
+// first word it cannot take, and says why in `problem`.
+#pragma once
+
+#include <string>
+
+// The log read when no path is given, as battrep reads it.
+inline constexpr const char* kDefaultHtmlLogPath = "c:\\battlog.log";
+
+enum class HtmlAction {
+    write_page,
+    show_help,
+    show_version,
+    usage_error,  // `problem` says what is wrong
+};
+
+struct HtmlOptions {
+    HtmlAction action = HtmlAction::write_page;
+    std::string log_path = kDefaultHtmlLogPath;
+    bool output_given = false;    // else the page goes to standard output
+    std::string output_path;
+    bool settings_given = false;  // else battrep.env is looked for as battrep does
+    std::string settings_path;
+    std::string problem;
+};
+
+// The options of the arguments after the program's own path. --help and
+// --version win over everything after them, as they are acted on at once.
+HtmlOptions parse_html_options(int argc, const char* const* argv);
+
+// The usage line and the options, as --help shows them.
+extern const char* const kHtmlHelpText;
