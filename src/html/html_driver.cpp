@@ -1,0 +1,236 @@
+#include "html/html_driver.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "html/options.h"
+#include "html/page.h"
+#include "log/day_list.h"
+#include "log/record.h"
+#include "platform/files.h"
+#include "platform/replace_file.h"
+#include "run/settings.h"
+
+namespace {
+
+// Records taken from the log per read: about 128 KiB.
+constexpr std::size_t kRecordsPerRead = (128 << 10) / kLogRecordSize;
+
+// The first line of a settings file counts, and of it the first 127
+// characters, as battrep reads it.
+constexpr int kSettingsLineLimit = 127;
+
+enum class Failure {
+    none,
+    settings_missing,
+    settings_format,
+    settings_interval,
+    settings_start,
+    settings_end,
+    settings_order,
+    log_unopened,
+    log_unreadable,
+    no_memory,
+    output_lost,
+    file_unwritable,
+};
+
+Failure failure_of(SettingsStatus status)
+{
+    switch (status) {
+    case SettingsStatus::ok: return Failure::none;
+    case SettingsStatus::missing: return Failure::settings_missing;
+    case SettingsStatus::bad_format: return Failure::settings_format;
+    case SettingsStatus::bad_interval: return Failure::settings_interval;
+    case SettingsStatus::bad_start: return Failure::settings_start;
+    case SettingsStatus::bad_end: return Failure::settings_end;
+    case SettingsStatus::start_after_end: return Failure::settings_order;
+    }
+    return Failure::settings_format;
+}
+
+// The text of `failure`'s message (battrep's texts), which the path of the
+// file it is about follows when it names one.
+struct Message {
+    std::string_view text;
+    bool names_path;
+};
+
+Message message_of(Failure failure)
+{
+    switch (failure) {
+    case Failure::none: return {"", false};
+    case Failure::settings_missing: return {"Check your ", true};
+    case Failure::settings_format: return {"Check format in ", true};
+    case Failure::settings_interval: return {"Check 'Interval' in ", true};
+    case Failure::settings_start: return {"Check 'Start Time' in ", true};
+    case Failure::settings_end: return {"Check 'End Time' in ", true};
+    case Failure::settings_order: return {"Check 'Start and End' in ", true};
+    case Failure::log_unopened: return {"Can't open file at ", true};
+    case Failure::log_unreadable: return {"Can't read file at ", true};
+    case Failure::no_memory: return {"Not enough memory!", false};
+    case Failure::output_lost: return {"Can't write to standard output", false};
+    case Failure::file_unwritable: return {"Can't write file at ", true};
+    }
+    return {"", false};
+}
+
+// Ends the run with `failure`'s message on standard error. Messages are put
+// together in the output buffer, so that writing one takes no memory.
+int fail(Output& err, Failure failure, const std::string& path)
+{
+    Message message = message_of(failure);
+    put_text(err, message.text);
+    if (message.names_path)
+        put_text(err, path);
+    put_text(err, "\n");
+    flush_output(err);
+    return 1;
+}
+
+// battrep's path in this program's folder: the settings are battrep's own,
+// found beside it as battrep finds them, then as c:\_dat\battrep.env.
+std::string battrep_beside(const std::string& own_path)
+{
+    std::size_t drive = own_path.size() >= 2 && own_path[1] == ':' ? 2 : 0;
+    std::size_t separator = own_path.find_last_of("\\/");
+    std::size_t name_start = separator == std::string::npos || separator < drive ? drive : separator + 1;
+    return own_path.substr(0, name_start) + "battrep";
+}
+
+SettingsStatus read_settings_file(const std::string& path, WindowSettings& settings)
+{
+    std::FILE* file = open_for_reading(path, true);
+    if (!file)
+        return SettingsStatus::missing;
+    char line[kSettingsLineLimit + 1];
+    std::string text = std::fgets(line, sizeof line, file) ? line : "";
+    std::fclose(file);
+    return parse_settings_line(text, settings);
+}
+
+Failure read_settings(const HtmlOptions& options, const char* argv0, WindowSettings& window,
+                      std::string& path_used)
+{
+    if (options.settings_given) {
+        path_used = options.settings_path;
+        return failure_of(read_settings_file(path_used, window));
+    }
+    std::string battrep = battrep_beside(own_program_path(argv0));
+    return failure_of(read_window_settings(battrep, window, path_used));
+}
+
+// Reads the whole records of the log into `days`; a trailing partial
+// record is ignored.
+Failure read_days(const std::string& path, const WindowSettings& window, DayList& days)
+{
+    std::FILE* log = open_for_reading(path, false);
+    if (!log)
+        return Failure::log_unopened;
+    std::setvbuf(log, nullptr, _IONBF, 0);  // reads are large already
+    std::vector<std::uint8_t> block(kRecordsPerRead * kLogRecordSize);
+    std::size_t carried = 0;  // bytes of a record cut by the previous read
+    Failure failure = Failure::none;
+    for (;;) {
+        std::size_t wanted = block.size() - carried;
+        std::size_t got = std::fread(block.data() + carried, 1, wanted, log);
+        std::size_t bytes = carried + got;
+        std::size_t whole = bytes / kLogRecordSize;
+        if (merge_log_records(days, block.data(), whole, window) < whole) {
+            failure = Failure::no_memory;
+            break;
+        }
+        if (got < wanted) {
+            failure = std::ferror(log) ? Failure::log_unreadable : Failure::none;
+            break;
+        }
+        carried = bytes - whole * kLogRecordSize;
+        std::memmove(block.data(), block.data() + whole * kLogRecordSize, carried);
+    }
+    std::fclose(log);
+    return failure;
+}
+
+// Writes the page to `path` through a temporary file beside it, which
+// replaces the file only when the whole page is in it.
+Failure write_page_file(const std::string& path, const PageInput& input)
+{
+    auto page = std::make_unique<Output>();
+    FileReplacement file;
+    if (!begin_replacement(path, file))
+        return Failure::file_unwritable;
+    bind_output(*page, file.stream);
+    try {
+        write_page(*page, input);
+    } catch (const std::bad_alloc&) {
+        abandon_replacement(file);
+        return Failure::no_memory;
+    }
+    if (!flush_output(*page)) {
+        abandon_replacement(file);
+        return Failure::file_unwritable;
+    }
+    return commit_replacement(file) ? Failure::none : Failure::file_unwritable;
+}
+
+constexpr std::string_view kUsageLines =
+    "Usage: battrep-html [-o FILE] [--settings FILE] [LOG]\n"
+    "Try 'battrep-html --help' for more information.\n";
+
+// --help and --version: their text on standard output.
+int show(Output& out, Output& err, std::string_view text)
+{
+    put_text(out, text);
+    return flush_output(out) ? 0 : fail(err, Failure::output_lost, "");
+}
+
+int run(int argc, const char* const* argv, Output& out, Output& err)
+{
+    HtmlOptions options = parse_html_options(argc, argv);
+    if (options.action == HtmlAction::show_help)
+        return show(out, err, kHtmlHelpText);
+    if (options.action == HtmlAction::show_version)
+        return show(out, err, "battrep-html " BATTREP_VERSION "\n");
+    if (options.action == HtmlAction::usage_error) {
+        put_text(err, "battrep-html: ");
+        put_text(err, options.problem);
+        put_text(err, "\n");
+        put_text(err, kUsageLines);
+        flush_output(err);
+        return 2;
+    }
+
+    WindowSettings window;
+    std::string settings_path;
+    Failure failure = read_settings(options, argc > 0 ? argv[0] : nullptr, window, settings_path);
+    if (failure != Failure::none)
+        return fail(err, failure, settings_path);
+
+    DayList days;
+    failure = read_days(options.log_path, window, days);
+    if (failure != Failure::none)
+        return fail(err, failure, options.log_path);
+
+    PageInput input = {options.log_path, window, days.days};
+    if (options.output_given) {
+        failure = write_page_file(options.output_path, input);
+        return failure == Failure::none ? 0 : fail(err, failure, options.output_path);
+    }
+    write_page(out, input);
+    return flush_output(out) ? 0 : fail(err, Failure::output_lost, "");
+}
+
+}  // namespace
+
+int run_battrep_html(int argc, const char* const* argv, Output& out, Output& err)
+{
+    try {
+        return run(argc, argv, out, err);
+    } catch (const std::bad_alloc&) {
+        return fail(err, Failure::no_memory, "");
+    }
+}

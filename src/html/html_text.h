@@ -1,0 +1,25 @@
+// Text and numbers as the page writes them.
+//
+// Everything that comes from outside the program (the log's path) goes
+// through put_escaped, which makes it safe both as element text and inside
+// a quoted attribute, and keeps the page valid UTF-8 whatever bytes the
+// path holds. Numbers are plain decimals; chart positions in pixels may
+// carry one decimal.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/output.h"
+
+// Writes `text` with &, <, >, " and ' as character references, and each
+// byte that is not part of a valid UTF-8 character, or is a control
+// character other than tab and newline, as U+FFFD.
+void put_escaped(Output& out, std::string_view text);
+
+// Writes `value` in decimal.
+void put_number(Output& out, std::int64_t value);
+
+// Writes `tenths` / 10 with one decimal, left out when it is 0 ("12", "12.5",
+// "-0.5").
+void put_tenths(Output& out, std::int64_t tenths);

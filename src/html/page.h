@@ -1,0 +1,27 @@
+// The page: one self-contained HTML5 document in UTF-8 of the days of a
+// log, with its styles inline and its charts as inline SVG, readable
+// without scripts.
+//
+// Sections, in order: a summary (the log's path, first and last date in
+// log order, days, records, window and interval, running and serial-use
+// time), the battery chart, the daily use chart, the hours of use chart and
+// the day table with the day listing's fields and the totals. A log without
+// days gives the summary and a line that says so. The page depends on its
+// input alone: the same days and settings give the same bytes.
+#pragma once
+
+#include <deque>
+#include <string_view>
+
+#include "log/record.h"
+#include "platform/output.h"
+#include "run/settings.h"
+
+struct PageInput {
+    std::string_view log_path;  // as the user wrote it; escaped on the page
+    const WindowSettings& window;
+    const std::deque<DayEntry>& days;  // in log order
+};
+
+// Writes the whole page to `out`.
+void write_page(Output& out, const PageInput& input);
