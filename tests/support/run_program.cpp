@@ -201,7 +201,7 @@ std::string Sandbox::path(const std::string& relative) const
 
 ProgramRun Sandbox::run(const std::vector<std::string>& args, const RunOptions& options) const
 {
-    const std::string program = path("bin/battrep");
+    const std::string program = path("bin/" + options.program);
     std::vector<std::string> argument_texts = {options.argv0.empty() ? program : options.argv0};
     argument_texts.insert(argument_texts.end(), args.begin(), args.end());
     std::vector<std::string> environment = environment_for(*this, options);

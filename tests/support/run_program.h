@@ -20,8 +20,11 @@ struct ProgramRun {
 };
 
 struct RunOptions {
-    // The text of argv[0] (what runs is always bin/battrep); empty: the
-    // sandbox's bin/battrep as an absolute path.
+    // The program that runs: bin/ and this name in the sandbox (with ".exe"
+    // on Windows). A program other than battrep is copied in by its tests.
+    std::string program = "battrep";
+    // The text of argv[0] (what runs is always the program above); empty:
+    // its path in the sandbox, absolute.
     std::string argv0 = {};
     // Extra environment variables (set, or replaced when already set).
     std::vector<std::pair<std::string, std::string>> env = {};
@@ -51,7 +54,8 @@ public:
     // Writes the default log, c/battlog.log.
     void write_log(const std::string& bytes) const { write_file("c/battlog.log", bytes); }
 
-    // Runs bin/battrep with `args` (after argv[0]).
+    // Runs the program (bin/battrep unless `options` name another) with
+    // `args` (after argv[0]).
     ProgramRun run(const std::vector<std::string>& args, const RunOptions& options = {}) const;
 
 private:

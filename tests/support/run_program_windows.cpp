@@ -277,7 +277,7 @@ std::string Sandbox::path(const std::string& relative) const
 ProgramRun Sandbox::run(const std::vector<std::string>& args, const RunOptions& options) const
 {
     const std::string copy = options.argv0.empty() ? "" : fs::absolute(options.argv0).string();
-    const std::string program = !copy.empty() && fs::is_regular_file(copy) ? copy : path("bin/battrep.exe");
+    const std::string program = !copy.empty() && fs::is_regular_file(copy) ? copy : path("bin/" + options.program + ".exe");
     std::string line = command_line(options.argv0.empty() ? program : options.argv0, args);
     std::string environment = environment_block(options);
 

@@ -1,0 +1,39 @@
+// battrep-html in a test's sandbox: copied in beside battrep as
+// bin/battrep-html, so that both programs read the same settings file
+// (bin/battrep.env) and the same drive C.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+
+#ifdef _WIN32
+inline const char* const kHtmlProgramFile = "bin/battrep-html.exe";
+#else
+inline const char* const kHtmlProgramFile = "bin/battrep-html";
+#endif
+
+inline void add_html_program(const Sandbox& sandbox)
+{
+    std::filesystem::copy_file(BATTREP_HTML_PROGRAM, sandbox.path(kHtmlProgramFile));
+}
+
+// Runs bin/battrep-html with `args`.
+inline ProgramRun run_html(const Sandbox& sandbox, const std::vector<std::string>& args,
+                           RunOptions options = {})
+{
+    options.program = "battrep-html";
+    return sandbox.run(args, options);
+}
+
+// A sandbox with both programs and the settings line `settings`.
+struct HtmlSandbox {
+    explicit HtmlSandbox(const std::string& settings = "8,17,5\n")
+    {
+        add_html_program(sandbox);
+        sandbox.write_settings(settings);
+    }
+    Sandbox sandbox;
+};

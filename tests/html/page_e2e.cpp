@@ -1,0 +1,302 @@
+// battrep-html's page, parsed as a browser parses it: its day table holds
+// battrep -4's fields and battrep -2's totals, its charts one mark per day
+// and per slot as the days' records set them, and text from outside is
+// escaped.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "html/html_program.h"
+#include "html/page_dom.h"
+#include "support/log_builder.h"
+#include "support/program_run_compare.h"
+#include "support/run_program.h"
+#include "support/sjis.h"
+
+namespace {
+
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator))
+        parts.push_back(part);
+    return parts;
+}
+
+// The numbers in `text`, in order.
+std::vector<long> numbers_in(const std::string& text)
+{
+    std::vector<long> numbers;
+    const std::regex number("[0-9]+");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it)
+        numbers.push_back(std::stol(it->str()));
+    return numbers;
+}
+
+std::vector<std::string> texts_of(const std::vector<const GumboNode*>& nodes)
+{
+    std::vector<std::string> texts;
+    for (const GumboNode* node : nodes)
+        texts.push_back(text_of(node));
+    return texts;
+}
+
+// The cells of a row of the daily use chart as battrep's chart marks them.
+std::string marks_of_row(const GumboNode* row)
+{
+    std::string marks;
+    for (const GumboNode* cell : find_all(row, "rect"))
+        marks += has_class(cell, "idle") ? '.' : has_class(cell, "running") ? '*' : has_class(cell, "serial") ? 'O' : '?';
+    return marks;
+}
+
+// The number of days of each bar of the hours of use chart, from its title
+// "8:10 2 日 / 3 日".
+std::vector<long> bar_counts(const PageDom& page)
+{
+    std::vector<long> counts;
+    for (const GumboNode* bar : find_all(page.root(), "rect", "bar"))
+        counts.push_back(numbers_in(text_of(find_first(bar, "title")))[2]);
+    return counts;
+}
+
+class HtmlPageTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        add_html_program(sandbox);
+        sandbox.write_settings("8,17,5\n");  // 10 hours of six 10-minute slots
+    }
+
+    // The page of the default log, checked to come from a complete run.
+    std::string page_of_log(const std::vector<std::string>& args = {}) const
+    {
+        const ProgramRun run = run_html(sandbox, args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        return run.out;
+    }
+
+    // battrep's report `mode` of the default log, as UTF-8.
+    std::string battrep_report(const char* mode) const
+    {
+        const ProgramRun run = sandbox.run({mode});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return utf8_of_sjis(run.out);
+    }
+
+    // Checks the page's day table against battrep's day listing and the
+    // totals under it against battrep's totals footer.
+    void expect_day_table_of_battrep(const PageDom& page) const
+    {
+        const std::vector<std::string> listing = split(battrep_report("-4"), '\n');
+        const GumboNode* table = find_first(page.root(), "table", "day-table");
+        ASSERT_NE(table, nullptr);
+        const std::vector<const GumboNode*> rows = find_all(find_first(table, "tbody"), "tr");
+        ASSERT_EQ(rows.size(), listing.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE("day " + std::to_string(i + 1) + ": " + listing[i]);
+            EXPECT_EQ(texts_of(children(rows[i], "td")), split(listing[i], ','));
+        }
+        const std::vector<std::string> table_report = split(battrep_report("-2"), '\n');
+        const std::size_t footer = table_report.size() - 3;
+        EXPECT_EQ(numbers_in(text_of(find_first(table, "td", "running-time"))),
+                  numbers_in(table_report[footer]));
+        EXPECT_EQ(numbers_in(text_of(find_first(table, "td", "serial-time"))),
+                  numbers_in(table_report[footer + 1]));
+    }
+
+    Sandbox sandbox;
+};
+
+// Three dates, out of calendar order, the first of them coming back after
+// the others, with records inside and outside the window.
+const std::vector<LogRecordFields> kThreeDays = {
+    {.year = 1997, .month = 5, .day = 14, .hour = 9, .minute = 0, .main_average = 6512, .sub_average = 3010,
+     .main_highest = 182, .main_lowest = 165, .sub_highest = 54, .sub_lowest = 51},
+    {.year = 1997, .month = 5, .day = 14, .hour = 9, .minute = 5, .main_average = 6480,
+     .main_highest = 180, .main_lowest = 160},
+    {.year = 1997, .month = 5, .day = 14, .hour = 9, .minute = 41, .serial = 0x01},      // slot 10, serial
+    {.year = 1997, .month = 5, .day = 14, .hour = 17, .minute = 55},                      // slot 59
+    {.year = 1997, .month = 5, .day = 14, .hour = 18, .minute = 10, .serial = 0x10},      // outside
+    {.year = 1997, .month = 5, .day = 13, .hour = 12, .minute = 0, .main_average = 7005},  // alone
+    {.year = 1998, .month = 5, .day = 14, .hour = 8, .minute = 0},
+    {.year = 1998, .month = 5, .day = 14, .hour = 8, .minute = 0},                         // slot 0
+    {.year = 1998, .month = 5, .day = 14, .hour = 8, .minute = 1, .serial = 0x21},        // slot 0, serial
+    {.year = 1997, .month = 5, .day = 14, .hour = 10, .minute = 0},                       // slot 12
+};
+
+std::string marks_with(std::initializer_list<std::pair<int, char>> marked)
+{
+    std::string marks(60, '.');
+    for (auto [column, mark] : marked)
+        marks[static_cast<std::size_t>(column)] = mark;
+    return marks;
+}
+
+TEST_F(HtmlPageTest, DayTableHoldsTheDayListingAndTheTotals)
+{
+    sandbox.write_log(log_of(kThreeDays));
+    const PageDom page(page_of_log());
+    expect_day_table_of_battrep(page);
+}
+
+TEST_F(HtmlPageTest, SummaryOfTheLog)
+{
+    sandbox.write_log(log_of(kThreeDays));
+    const PageDom page(page_of_log());
+    const GumboNode* summary = find_first(find_by_id(page.root(), "summary"), "dl");
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(texts_of(find_all(summary, "dd")),
+              (std::vector<std::string>{"c:\\battlog.log", "1997/05/14", "1998/05/14", "3", "10", "8:00〜17:59",
+                                        "5 分", "約 0 時間 50 分 (50 分)", "約 1 分 40 秒 (100 秒)"}));
+}
+
+TEST_F(HtmlPageTest, DailyUseChartHasACellPerSlotOfEveryDay)
+{
+    sandbox.write_log(log_of(kThreeDays));
+    const PageDom page(page_of_log());
+    const GumboNode* chart = find_first(page.root(), "svg", "daily-chart");
+    ASSERT_NE(chart, nullptr);
+    const std::vector<const GumboNode*> rows = find_all(chart, "g", "day-row");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(marks_of_row(rows[0]), marks_with({{6, '*'}, {10, 'O'}, {12, '*'}, {59, '*'}}));
+    EXPECT_EQ(marks_of_row(rows[1]), marks_with({}));
+    EXPECT_EQ(marks_of_row(rows[2]), marks_with({{0, 'O'}}));
+    EXPECT_EQ(texts_of({find_first(rows[0], "title"), find_first(rows[1], "title"), find_first(rows[2], "title")}),
+              (std::vector<std::string>{"1997/05/14", "1997/05/13", "1998/05/14"}));
+    EXPECT_EQ(texts_of(find_all(chart, "text", "hour")),
+              (std::vector<std::string>{"8", "9", "10", "11", "12", "13", "14", "15", "16", "17"}));
+}
+
+TEST_F(HtmlPageTest, HoursOfUseChartHasABarPerSlot)
+{
+    sandbox.write_log(log_of(kThreeDays));
+    const PageDom page(page_of_log());
+    std::vector<long> expected(60, 0);
+    for (int column : {0, 6, 10, 12, 59})
+        expected[static_cast<std::size_t>(column)] = 1;
+    EXPECT_EQ(bar_counts(page), expected);
+    const GumboNode* chart = find_first(page.root(), "svg", "histogram");
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(texts_of(find_all(chart, "text", "count-label")), (std::vector<std::string>{"0", "1", "2", "3"}));
+    EXPECT_EQ(text_of(find_first(find_all(chart, "rect", "bar")[10], "title")), "9:40 1 日 / 3 日");
+}
+
+TEST_F(HtmlPageTest, BatteryChartHasABandAndAverageForEveryDay)
+{
+    sandbox.write_log(log_of(kThreeDays));
+    const PageDom page(page_of_log());
+    const std::vector<const GumboNode*> panels = find_all(page.root(), "svg", "battery-chart");
+    ASSERT_EQ(panels.size(), 2u);
+    EXPECT_TRUE(has_class(panels[0], "main"));
+    EXPECT_TRUE(has_class(panels[1], "sub"));
+    for (const GumboNode* panel : panels) {
+        const std::vector<const GumboNode*> days = find_all(panel, "g", "day");
+        ASSERT_EQ(days.size(), 3u);
+        for (const GumboNode* day : days) {
+            EXPECT_EQ(find_all(day, "rect", "band").size(), 1u);
+            EXPECT_EQ(find_all(day, "path", "average").size(), 1u);
+        }
+        EXPECT_GE(find_all(panel, "text", "volts-label").size(), 2u);
+        EXPECT_EQ(find_all(panel, "polyline", "average-line").size(), 1u);
+    }
+    // The first day's main battery: the running mean of 6512, 6480 and four
+    // times 6500 mV is 6497 mV; the highest reading is byte 182, 6.56 V, the
+    // lowest byte 0 of the later records, 1.57 V.
+    EXPECT_EQ(text_of(find_first(find_all(panels[0], "g", "day")[0], "title")),
+              "1997/05/14 メインバッテリ 平均 6.50 V / 最大 6.56 V / 最小 1.57 V");
+    EXPECT_EQ(texts_of(find_all(panels[0], "text", "date-label")),
+              (std::vector<std::string>{"1997/05/14", "1997/05/13", "1998/05/14"}));
+}
+
+// Many days: one row and one band each, and no more than eight dates along
+// the battery chart's bottom, evenly spaced.
+TEST_F(HtmlPageTest, ManyDaysThinTheDates)
+{
+    std::vector<LogRecordFields> records;
+    for (int n = 0; n < 3000; ++n)
+        records.push_back({.year = 1990 + n / 372, .month = n / 31 % 12 + 1, .day = n % 31 + 1, .hour = 9});
+    sandbox.write_log(log_of(records));
+    const PageDom page(page_of_log());
+    EXPECT_EQ(find_all(page.root(), "g", "day-row").size(), 3000u);
+    EXPECT_EQ(find_all(page.root(), "rect", "band").size(), 6000u);
+    const GumboNode* main_panel = find_first(page.root(), "svg", "main");
+    EXPECT_EQ(texts_of(find_all(main_panel, "text", "date-label")),
+              (std::vector<std::string>{"1990/01/01", "1991/01/04", "1992/01/07", "1993/01/10", "1994/01/13",
+                                        "1995/01/16", "1996/01/19", "1997/01/22"}));
+}
+
+TEST_F(HtmlPageTest, OneDay)
+{
+    sandbox.write_log(log_of({{.hour = 9}}));
+    const PageDom page(page_of_log());
+    EXPECT_EQ(find_all(page.root(), "rect", "band").size(), 2u);
+    EXPECT_EQ(marks_of_row(find_first(page.root(), "g", "day-row")), marks_with({}));
+    EXPECT_EQ(bar_counts(page), std::vector<long>(60, 0));
+    expect_day_table_of_battrep(page);
+}
+
+TEST_F(HtmlPageTest, EmptyLogSaysSo)
+{
+    sandbox.write_log("");
+    const PageDom page(page_of_log());
+    EXPECT_EQ(text_of(find_first(page.root(), "p", "empty")), "記録がありません。The log holds no records.");
+    EXPECT_EQ(find_first(page.root(), "svg"), nullptr);
+    EXPECT_EQ(find_first(page.root(), "table"), nullptr);
+    const std::vector<std::string> summary = texts_of(find_all(page.root(), "dd"));
+    EXPECT_EQ(summary, (std::vector<std::string>{"c:\\battlog.log", "0", "0", "8:00〜17:59", "5 分",
+                                                 "約 0 時間 0 分 (0 分)", "約 0 分 0 秒 (0 秒)"}));
+}
+
+// The log's path appears as it was written: as text, in the summary and the
+// page's title, with no markup of its own; bytes that are no UTF-8 become
+// U+FFFD.
+TEST_F(HtmlPageTest, LogPathIsEscaped)
+{
+    const std::string path = "a <b>&amp; \"quoted\" 'too'\xFF.log";
+    sandbox.write_file(path, log_of({{.hour = 9}}));
+    const std::string html = page_of_log({path});
+    const PageDom page(html);
+    const std::string shown = "a <b>&amp; \"quoted\" 'too'\xEF\xBF\xBD.log";
+    EXPECT_EQ(text_of(find_first(page.root(), "code", "log-path")), shown);
+    EXPECT_EQ(text_of(find_first(page.root(), "title")), "バッテリ記録 Battery log: " + shown);
+    EXPECT_EQ(find_first(page.root(), "b"), nullptr);
+    EXPECT_EQ(html.find("<b>"), std::string::npos);
+    EXPECT_EQ(html.find('\xFF'), std::string::npos);
+}
+
+// The bundled sample, four weeks of use: every row and bar as battrep's
+// daily chart gives them, and the day table as its day listing.
+TEST_F(HtmlPageTest, SampleAsBattrepReportsIt)
+{
+    std::ifstream settings(BATTREP_SOURCE_DIR "/examples/battrep.env", std::ios::binary);
+    std::ifstream log(BATTREP_SOURCE_DIR "/examples/battlog.log", std::ios::binary);
+    sandbox.write_settings({std::istreambuf_iterator<char>(settings), std::istreambuf_iterator<char>()});
+    sandbox.write_log({std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()});
+    const PageDom page(page_of_log());
+    expect_day_table_of_battrep(page);
+
+    std::vector<std::string> chart = split(battrep_report("-0"), '\n');
+    chart.erase(chart.begin(), chart.begin() + 2);  // the axis
+    const std::vector<const GumboNode*> rows = find_all(page.root(), "g", "day-row");
+    ASSERT_EQ(rows.size(), chart.size());
+    std::vector<long> counts(chart[0].size() - 7, 0);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string marks = chart[i].substr(7);  // after "01>0512"
+        EXPECT_EQ(marks_of_row(rows[i]), marks) << "day " << i + 1;
+        for (std::size_t column = 0; column < marks.size(); ++column)
+            counts[column] += marks[column] != '.';
+    }
+    EXPECT_EQ(bar_counts(page), counts);
+}
+
+}  // namespace
