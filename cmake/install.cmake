@@ -2,12 +2,13 @@
 # it: a Debian package (cpack -G DEB) and, for Windows, a ZIP.
 include(GNUInstallDirs)
 
-install(TARGETS battrep RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/man/battrep.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(TARGETS battrep battrep-html RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/man/battrep.1 ${PROJECT_SOURCE_DIR}/man/battrep-html.1
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/examples/battrep.env.example
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# On Windows the settings file stands beside battrep.exe, where the program
-# looks first, so the unpacked ZIP runs as it is. A Debian package keeps
+# On Windows the settings file stands beside battrep.exe, where both
+# programs look first, so the unpacked ZIP runs as it is. A Debian package keeps
 # /usr/bin free of it: there the user's own c:\_dat\ (~/_dat/) serves.
 if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/examples/battrep.env DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -18,7 +19,7 @@ set(CPACK_PACKAGE_VENDOR "battrep developers")
 set(CPACK_PACKAGE_CONTACT "battrep developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "reports on a battery log of 20-byte records")
 set(CPACK_PACKAGE_DESCRIPTION
-  "battrep reads a battery log of 20-byte records, groups them by day and writes a daily chart, a usage histogram, a daily table with totals, a day listing or a record listing.")
+  "battrep reads a battery log of 20-byte records, groups them by day and writes a daily chart, a usage histogram, a daily table with totals, a day listing or a record listing. battrep-html writes the same log as one self-contained web page with charts.")
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
 

@@ -1,8 +1,8 @@
 # cmake -D BUILD_DIR=... -D SOURCE_DIR=... -D PREFIX=... -D CONFIG=... -P install_test.cmake
 #
 # Installs the build into PREFIX, checks that every installed file is
-# there, and runs the installed program on the sample log with the
-# installed example settings as c:\_dat\battrep.env (the program's own
+# there, and runs the installed programs on the sample log with the
+# installed example settings as c:\_dat\battrep.env (the programs' own
 # folder holds none) and the sample as c:\battlog.log, as a user of the
 # package would. (A log path that starts with "/" would be an option.)
 foreach(variable BUILD_DIR SOURCE_DIR PREFIX)
@@ -18,7 +18,8 @@ if(NOT installed EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${installed}")
 endif()
 
-foreach(file bin/battrep share/man/man1/battrep.1 share/doc/battrep/README.md
+foreach(file bin/battrep bin/battrep-html share/man/man1/battrep.1 share/man/man1/battrep-html.1
+             share/doc/battrep/README.md
              share/doc/battrep/battrep.env.example)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${file}")
@@ -57,4 +58,22 @@ string(REGEX MATCHALL "\n[0-9][0-9]>" day_lines "\n${chart}")
 list(LENGTH day_lines days)
 if(NOT days EQUAL 28)
   message(FATAL_ERROR "the chart shows ${days} days, not 28")
+endif()
+
+# battrep-html beside it finds the same settings and log.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env BATTREP_DRIVE_C=${drive_c}
+    ${PREFIX}/bin/battrep-html
+  WORKING_DIRECTORY ${PREFIX}
+  OUTPUT_VARIABLE page ERROR_VARIABLE errors RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT errors STREQUAL "")
+  message(FATAL_ERROR "the installed battrep-html failed (${status}): ${errors}")
+endif()
+if(NOT page MATCHES "^<!DOCTYPE html>\n" OR NOT page MATCHES "</html>\n$")
+  message(FATAL_ERROR "battrep-html wrote no whole page")
+endif()
+string(REGEX MATCHALL "<g class=\"day-row\"" day_rows "${page}")
+list(LENGTH day_rows days)
+if(NOT days EQUAL 28)
+  message(FATAL_ERROR "the page shows ${days} days, not 28")
 endif()
