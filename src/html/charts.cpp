@@ -358,15 +358,44 @@ void put_slot_time(Output& out, const WindowSettings& window, int column)
     put_text(out, {minute, 2});
 }
 
-// The count axis of the histogram: the smallest round step that labels the
-// days in at most five steps.
-std::int64_t count_step(std::int64_t days)
+// The count axis of the histogram: the smallest round step (1, 2, 5, 10,
+// 20...) that reaches `highest` in at most five steps.
+std::int64_t count_step(std::int64_t highest)
 {
     constexpr int kMostSteps = 5;
     for (std::int64_t power = 1;; power *= 10)
         for (std::int64_t factor : {1, 2, 5})
-            if (days <= kMostSteps * factor * power)
+            if (highest <= kMostSteps * factor * power)
                 return factor * power;
+}
+
+// The histogram's bars stand on a plot this high.
+constexpr int kBarsTop = 20;
+constexpr int kBarsHeight = 200;
+constexpr int kBarsBottom = kBarsTop + kBarsHeight;
+
+// Grid lines from 0 to `axis_top` days every `step`, labelled, across the
+// bars up to `right`.
+void put_count_axis(Output& out, std::int64_t axis_top, std::int64_t step, int right)
+{
+    for (std::int64_t count = 0; count <= axis_top; count += step) {
+        std::int64_t y = kBarsBottom * 10 - kBarsHeight * 10 * count / axis_top;
+        put_text(out, "<line class=\"grid\" x1=\"");
+        put_number(out, kSlotsLeft);
+        put_text(out, "\" x2=\"");
+        put_number(out, right);
+        put_text(out, "\" y1=\"");
+        put_tenths(out, y);
+        put_text(out, "\" y2=\"");
+        put_tenths(out, y);
+        put_text(out, "\"/><text class=\"count-label\" x=\"");
+        put_number(out, kSlotsLeft - 6);
+        put_text(out, "\" y=\"");
+        put_tenths(out, y + 35);
+        put_text(out, "\">");
+        put_number(out, count);
+        put_text(out, "</text>\n");
+    }
 }
 
 }  // namespace
@@ -394,35 +423,18 @@ void put_daily_use_chart(Output& out, const std::deque<DayEntry>& days, const Wi
 
 void put_hours_of_use_chart(Output& out, const PageFigures& figures, const WindowSettings& window)
 {
-    constexpr int kBarsTop = 20;
-    constexpr int kBarsHeight = 200;
-    constexpr int kBarsBottom = kBarsTop + kBarsHeight;
     int width = slot_width(window);
     put_svg_start(out, "histogram", slot_chart_width(window), kBarsBottom + 24,
                   "時間帯別の使用日数 (hours of use)");
     put_text(out, "<text class=\"axis-title\" x=\"4\" y=\"12\">日数 days</text>\n");
-    std::int64_t step = count_step(figures.days);
-    for (std::int64_t count = 0; count <= figures.days; count += step) {
-        std::int64_t y = kBarsBottom * 10 - kBarsHeight * 10 * count / figures.days;
-        put_text(out, "<line class=\"grid\" x1=\"");
-        put_number(out, kSlotsLeft);
-        put_text(out, "\" x2=\"");
-        put_number(out, kSlotsLeft + width * window.chartWidth);
-        put_text(out, "\" y1=\"");
-        put_tenths(out, y);
-        put_text(out, "\" y2=\"");
-        put_tenths(out, y);
-        put_text(out, "\"/><text class=\"count-label\" x=\"");
-        put_number(out, kSlotsLeft - 6);
-        put_text(out, "\" y=\"");
-        put_tenths(out, y + 35);
-        put_text(out, "\">");
-        put_number(out, count);
-        put_text(out, "</text>\n");
-    }
+    // The axis reaches the highest bar's next step, at least one step.
+    std::int64_t highest = *std::max_element(figures.column_counts, figures.column_counts + window.chartWidth);
+    std::int64_t step = count_step(highest);
+    std::int64_t axis_top = std::max<std::int64_t>(1, (highest + step - 1) / step) * step;
+    put_count_axis(out, axis_top, step, kSlotsLeft + width * window.chartWidth);
     for (int column = 0; column < window.chartWidth; ++column) {
         std::int64_t count = figures.column_counts[column];
-        std::int64_t height = kBarsHeight * 10 * count / figures.days;
+        std::int64_t height = kBarsHeight * 10 * count / axis_top;
         put_text(out, "<rect class=\"bar\" x=\"");
         put_number(out, kSlotsLeft + column * width);
         put_text(out, "\" y=\"");

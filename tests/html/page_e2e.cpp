@@ -187,7 +187,8 @@ TEST_F(HtmlPageTest, HoursOfUseChartHasABarPerSlot)
     EXPECT_EQ(bar_counts(page), expected);
     const GumboNode* chart = find_first(page.root(), "svg", "histogram");
     ASSERT_NE(chart, nullptr);
-    EXPECT_EQ(texts_of(find_all(chart, "text", "count-label")), (std::vector<std::string>{"0", "1", "2", "3"}));
+    // The axis reaches the highest bar.
+    EXPECT_EQ(texts_of(find_all(chart, "text", "count-label")), (std::vector<std::string>{"0", "1"}));
     EXPECT_EQ(text_of(find_first(find_all(chart, "rect", "bar")[10], "title")), "9:40 1 日 / 3 日");
 }
 
