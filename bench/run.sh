@@ -35,8 +35,10 @@ genlog=$build/tools/battrep-genlog
 timerun=$build/bench/battrep-timerun
 work=$build/run
 mkdir -p "$work"
-# battrep reads battrep.env beside itself: the whole day at 1 minute.
+# battrep reads battrep.env beside itself, and battrep-html battrep's: the
+# whole day at 1 minute.
 cp "$build/battrep" "$work/battrep"
+cp "$build/battrep-html" "$work/battrep-html"
 printf '0,23,1\n' > "$work/battrep.env"
 if [ -n "${OLD:-}" ]; then
     cp "$OLD" "$work/battrep-old"
@@ -111,6 +113,9 @@ measure "cat records.log" - cat records.log
 for mode in 0 1 2 4; do
     measure_battrep "cat records.log" -$mode records.log
 done
+# The page of every day costs little beside reading the log: compared with
+# the daily table, which reads the same and writes a line a day.
+measure "battrep-html records.log" "battrep -2 records.log" ./battrep-html records.log
 measure "cat listing.txt" - cat listing.txt
 measure_battrep "cat listing.txt" -3 records.log
 measure "cat dates.log" - cat dates.log
