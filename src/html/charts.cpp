@@ -45,8 +45,8 @@ struct BatteryDay {
 BatteryDay battery_day(const DayEntry& day, Battery battery)
 {
     if (battery == Battery::main)
-        return {day.main_average, day.main_highest, day.main_lowest};
-    return {day.sub_average, day.sub_highest, day.sub_lowest};
+        return {day.battery.main_average, day.battery.main_highest, day.battery.main_lowest};
+    return {day.battery.sub_average, day.battery.sub_highest, day.battery.sub_lowest};
 }
 
 int floor_div(int value, int divisor) { return value / divisor - (value % divisor < 0); }
@@ -90,12 +90,6 @@ VoltsScale volts_scale(const std::deque<DayEntry>& days, Battery battery)
 void put_volts(Output& out, int hundredths)
 {
     put_text(out, volts_text(static_cast<std::int16_t>(hundredths), VoltsUnit::hundredths));
-}
-
-void put_date(Output& out, const DayEntry& day)
-{
-    char date[kDateRoom];
-    put_text(out, {date, static_cast<std::size_t>(write_date(date, day) - date)});
 }
 
 // The grid lines and their labels, in pixels.
@@ -147,7 +141,7 @@ void put_date_axis(Output& out, const std::deque<DayEntry>& days)
         put_text(out, "\" y=\"");
         put_number(out, kPlotTop + kPlotHeight + 18);
         put_text(out, "\">");
-        put_date(out, days[i]);
+        put_date(out, days[i].date);
         put_text(out, "</text>\n");
     }
 }
@@ -162,7 +156,7 @@ void put_battery_day(Output& out, const DayEntry& day, std::size_t index, Batter
     int band_bottom = std::min(figures.highest, figures.lowest) * kMillivoltsPerHundredth;
     std::int64_t x = static_cast<std::int64_t>(index) * kDayUnits;
     put_text(out, "<g class=\"day\"><title>");
-    put_date(out, day);
+    put_date(out, day.date);
     put_text(out, " ");
     put_text(out, battery_name);
     put_text(out, " 平均 ");
@@ -338,12 +332,12 @@ void put_day_row(Output& out, const DayEntry& day, std::int64_t y, const CellTex
     put_text(out, "<g class=\"day-row\" transform=\"translate(0,");
     put_number(out, y);
     put_text(out, ")\"><title>");
-    put_date(out, day);
+    put_date(out, day.date);
     put_text(out, "</title><text class=\"date\" x=\"0\" y=\"9\">");
-    put_date(out, day);
+    put_date(out, day.date);
     put_text(out, "</text>");
     for (int column = 0; column < columns; ++column)
-        put_text(out, cells[static_cast<int>(cell_mark(day, column))][column]);
+        put_text(out, cells[static_cast<int>(slot_mark(day, column))][column]);
     put_text(out, "</g>\n");
 }
 

@@ -19,9 +19,9 @@
 #include <deque>
 
 #include "html/page_figures.h"
-#include "log/record.h"
+#include "log/day_list.h"
 #include "platform/output.h"
-#include "run/settings.h"
+#include "settings/window.h"
 
 void put_battery_chart(Output& out, const std::deque<DayEntry>& days);
 void put_daily_use_chart(Output& out, const std::deque<DayEntry>& days, const WindowSettings& window);

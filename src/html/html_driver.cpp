@@ -1,24 +1,19 @@
 #include "html/html_driver.h"
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "html/options.h"
 #include "html/page.h"
 #include "log/day_list.h"
-#include "log/record.h"
+#include "log/log_file.h"
 #include "platform/files.h"
 #include "platform/replace_file.h"
-#include "run/settings.h"
+#include "settings/settings.h"
 
 namespace {
-
-// Records taken from the log per read: about 128 KiB.
-constexpr std::size_t kRecordsPerRead = (128 << 10) / kLogRecordSize;
 
 // The first line of a settings file counts, and of it the first 127
 // characters, as battrep reads it.
@@ -124,34 +119,23 @@ Failure read_settings(const HtmlOptions& options, const char* argv0, WindowSetti
     return failure_of(read_window_settings(battrep, window, path_used));
 }
 
-// Reads the whole records of the log into `days`; a trailing partial
-// record is ignored.
+// Reads the whole records of the log into `days`.
 Failure read_days(const std::string& path, const WindowSettings& window, DayList& days)
 {
-    std::FILE* log = open_for_reading(path, false);
-    if (!log)
+    LogFile log;
+    if (!start_log_file(open_log_stream(path), log))
         return Failure::log_unopened;
-    std::setvbuf(log, nullptr, _IONBF, 0);  // reads are large already
-    std::vector<std::uint8_t> block(kRecordsPerRead * kLogRecordSize);
-    std::size_t carried = 0;  // bytes of a record cut by the previous read
     Failure failure = Failure::none;
-    for (;;) {
-        std::size_t wanted = block.size() - carried;
-        std::size_t got = std::fread(block.data() + carried, 1, wanted, log);
-        std::size_t bytes = carried + got;
-        std::size_t whole = bytes / kLogRecordSize;
-        if (merge_log_records(days, block.data(), whole, window) < whole) {
+    const std::uint8_t* records;
+    while (std::size_t count = read_log_block(log, &records)) {
+        if (merge_log_records(days, records, count, window) < count) {
             failure = Failure::no_memory;
             break;
         }
-        if (got < wanted) {
-            failure = std::ferror(log) ? Failure::log_unreadable : Failure::none;
-            break;
-        }
-        carried = bytes - whole * kLogRecordSize;
-        std::memmove(block.data(), block.data() + whole * kLogRecordSize, carried);
     }
-    std::fclose(log);
+    if (failure == Failure::none && log.failed)
+        failure = Failure::log_unreadable;
+    close_log_file(log);
     return failure;
 }
 

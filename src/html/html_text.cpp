@@ -68,6 +68,12 @@ void put_number(Output& out, std::int64_t value)
     put_text(out, {digits, static_cast<std::size_t>(write_decimal(digits, value, 1, false) - digits)});
 }
 
+void put_date(Output& out, const Date& date)
+{
+    char text[kDateRoom];
+    put_text(out, {text, static_cast<std::size_t>(write_date(text, date) - text)});
+}
+
 void put_tenths(Output& out, std::int64_t tenths)
 {
     if (tenths < 0) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "log/record.h"
 #include "platform/output.h"
 
 // Writes `text` with &, <, >, " and ' as character references, and each
@@ -19,6 +20,9 @@ void put_escaped(Output& out, std::string_view text);
 
 // Writes `value` in decimal.
 void put_number(Output& out, std::int64_t value);
+
+// Writes `date` as the reports write it, "1997/05/12".
+void put_date(Output& out, const Date& date);
 
 // Writes `tenths` / 10 with one decimal, left out when it is 0 ("12", "12.5",
 // "-0.5").

@@ -85,12 +85,6 @@ void put_term(Output& out, std::string_view japanese, std::string_view english)
     put_text(out, "</span></dt><dd>");
 }
 
-void put_date(Output& out, const DayEntry& day)
-{
-    char date[kDateRoom];
-    put_text(out, {date, static_cast<std::size_t>(write_date(date, day) - date)});
-}
-
 // A total in sixtieths as the totals footer gives it: "約 141 時間 40 分
 // (8500 分)" for running minutes, "約 398 分 0 秒 (23880 秒)" for seconds.
 void put_total(Output& out, std::int64_t total, std::string_view units, std::string_view sixtieths)
@@ -126,10 +120,10 @@ void put_summary(Output& out, const PageInput& input, const PageFigures& figures
     put_text(out, "</code></dd>\n");
     if (!input.days.empty()) {
         put_term(out, "最初の日付", "First date");
-        put_date(out, input.days.front());
+        put_date(out, input.days.front().date);
         put_text(out, "</dd>\n");
         put_term(out, "最後の日付", "Last date");
-        put_date(out, input.days.back());
+        put_date(out, input.days.back().date);
         put_text(out, "</dd>\n");
     }
     put_term(out, "日数", "Days");
@@ -175,20 +169,21 @@ void put_table_row(Output& out, const DayEntry& day)
     constexpr std::string_view kBetweenCells = "</td><td>";
     char row[kRowRoom];
     char* at = write_text(row, "<tr><td>");
-    at = write_date(at, day);
-    for (auto [value, unit] : {std::pair{day.main_average, VoltsUnit::millivolts},
-                               {day.main_highest, VoltsUnit::hundredths},
-                               {day.main_lowest, VoltsUnit::hundredths},
-                               {day.sub_average, VoltsUnit::millivolts},
-                               {day.sub_highest, VoltsUnit::hundredths},
-                               {day.sub_lowest, VoltsUnit::hundredths}}) {
+    at = write_date(at, day.date);
+    const BatteryFigures& battery = day.battery;
+    for (auto [value, unit] : {std::pair{battery.main_average, VoltsUnit::millivolts},
+                               {battery.main_highest, VoltsUnit::hundredths},
+                               {battery.main_lowest, VoltsUnit::hundredths},
+                               {battery.sub_average, VoltsUnit::millivolts},
+                               {battery.sub_highest, VoltsUnit::hundredths},
+                               {battery.sub_lowest, VoltsUnit::hundredths}}) {
         at = write_text(at, kBetweenCells);
         at = write_volts(at, value, unit);
     }
     at = write_text(at, kBetweenCells);
-    at = write_number(at, day.record_count, 4);
+    at = write_number(at, static_cast<std::int64_t>(day.record_count), 4);
     at = write_text(at, kBetweenCells);
-    std::int64_t serial_seconds = day.serial_units * kSerialUnitSeconds;
+    auto serial_seconds = static_cast<std::int64_t>(day.serial_units * kSerialUnitSeconds);
     at = write_number(at, serial_seconds / 60, 3);
     at = write_text(at, kMinutes);
     at = write_number(at, serial_seconds % 60, 2);

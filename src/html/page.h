@@ -13,9 +13,9 @@
 #include <deque>
 #include <string_view>
 
-#include "log/record.h"
+#include "log/day_list.h"
 #include "platform/output.h"
-#include "run/settings.h"
+#include "settings/window.h"
 
 struct PageInput {
     std::string_view log_path;  // as the user wrote it; escaped on the page

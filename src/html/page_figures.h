@@ -1,22 +1,13 @@
 // What the page shows of the days besides their own figures: the totals
 // over the whole log and, for each time slot, on how many days it was
-// marked, from one walk over the days; and each day's mark in a slot.
+// marked, from one walk over the days.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 
-#include "log/record.h"
-#include "run/settings.h"
-
-enum class CellMark { idle, running, serial };
-
-// The mark of `day` in chart column `column` (0 to the chart width - 1).
-inline CellMark cell_mark(const DayEntry& day, int column)
-{
-    char mark = day.chart_text[column];
-    return mark == '.' ? CellMark::idle : mark == 'O' ? CellMark::serial : CellMark::running;
-}
+#include "log/day_list.h"
+#include "settings/window.h"
 
 struct PageFigures {
     std::int64_t days = 0;
