@@ -1,6 +1,5 @@
 #include "html/html_driver.h"
 
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
@@ -14,10 +13,6 @@
 #include "settings/settings.h"
 
 namespace {
-
-// The first line of a settings file counts, and of it the first 127
-// characters, as battrep reads it.
-constexpr int kSettingsLineLimit = 127;
 
 enum class Failure {
     none,
@@ -95,17 +90,6 @@ std::string battrep_beside(const std::string& own_path)
     std::size_t separator = own_path.find_last_of("\\/");
     std::size_t name_start = separator == std::string::npos || separator < drive ? drive : separator + 1;
     return own_path.substr(0, name_start) + "battrep";
-}
-
-SettingsStatus read_settings_file(const std::string& path, WindowSettings& settings)
-{
-    std::FILE* file = open_for_reading(path, true);
-    if (!file)
-        return SettingsStatus::missing;
-    char line[kSettingsLineLimit + 1];
-    std::string text = std::fgets(line, sizeof line, file) ? line : "";
-    std::fclose(file);
-    return parse_settings_line(text, settings);
 }
 
 Failure read_settings(const HtmlOptions& options, const char* argv0, WindowSettings& window,

@@ -102,18 +102,23 @@ static std::string first_line(std::FILE* file)
     return std::fgets(line, sizeof line, file) ? line : "";
 }
 
+SettingsStatus read_settings_file(const std::string& path, WindowSettings& settings)
+{
+    std::FILE* file = open_for_reading(path, true);
+    if (!file)
+        return SettingsStatus::missing;
+    std::string line = first_line(file);
+    std::fclose(file);
+    return parse_settings_line(line, settings);
+}
+
 SettingsStatus read_window_settings(const std::string& program_path, WindowSettings& settings,
                                     std::string& path_used)
 {
     path_used = settings_path_beside(program_path);
-    std::FILE* file = open_for_reading(path_used, true);
-    if (!file) {
-        path_used = settings_path_fallback(program_path);
-        file = open_for_reading(path_used, true);
-        if (!file)
-            return SettingsStatus::missing;
-    }
-    std::string line = first_line(file);
-    std::fclose(file);
-    return parse_settings_line(line, settings);
+    SettingsStatus status = read_settings_file(path_used, settings);
+    if (status != SettingsStatus::missing)
+        return status;
+    path_used = settings_path_fallback(program_path);
+    return read_settings_file(path_used, settings);
 }

@@ -31,6 +31,10 @@ SettingsStatus parse_settings_line(const std::string& line, WindowSettings& sett
 std::string settings_path_beside(const std::string& program_path);
 std::string settings_path_fallback(const std::string& program_path);
 
+// Reads and checks the settings file at `path` (a DOS or host path).
+// Returns missing when it cannot be opened (or is a folder).
+SettingsStatus read_settings_file(const std::string& path, WindowSettings& settings);
+
 // Finds, reads and checks the settings file. `path_used` is the candidate
 // that was opened, or the fallback when neither could be.
 SettingsStatus read_window_settings(const std::string& program_path,
