@@ -1,6 +1,7 @@
 #include "html/options.h"
 
 #include <string_view>
+#include <utility>
 
 const char* const kHtmlHelpText =
     "Usage: battrep-html [-o FILE] [--settings FILE] [LOG]\n"

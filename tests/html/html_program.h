@@ -27,13 +27,3 @@ inline ProgramRun run_html(const Sandbox& sandbox, const std::vector<std::string
     options.program = "battrep-html";
     return sandbox.run(args, options);
 }
-
-// A sandbox with both programs and the settings line `settings`.
-struct HtmlSandbox {
-    explicit HtmlSandbox(const std::string& settings = "8,17,5\n")
-    {
-        add_html_program(sandbox);
-        sandbox.write_settings(settings);
-    }
-    Sandbox sandbox;
-};

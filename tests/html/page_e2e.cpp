@@ -147,6 +147,7 @@ TEST_F(HtmlPageTest, DayTableHoldsTheDayListingAndTheTotals)
     sandbox.write_log(log_of(kThreeDays));
     const PageDom page(page_of_log());
     expect_day_table_of_battrep(page);
+    EXPECT_EQ(page.error_count(), 0) << "the parser found faults in the markup";
 }
 
 TEST_F(HtmlPageTest, SummaryOfTheLog)
