@@ -31,11 +31,11 @@ std::vector<std::string> split(const std::string& text, char separator)
     return parts;
 }
 
-// The numbers in `text`, in order.
+// The numbers in `text`, in order, with their signs.
 std::vector<long> numbers_in(const std::string& text)
 {
     std::vector<long> numbers;
-    const std::regex number("[0-9]+");
+    const std::regex number("-?[0-9]+");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it)
         numbers.push_back(std::stol(it->str()));
     return numbers;
@@ -218,6 +218,34 @@ TEST_F(HtmlPageTest, BatteryChartHasABandAndAverageForEveryDay)
               "1997/05/14 メインバッテリ 平均 6.50 V / 最大 6.56 V / 最小 1.57 V");
     EXPECT_EQ(texts_of(find_all(panels[0], "text", "date-label")),
               (std::vector<std::string>{"1997/05/14", "1997/05/13", "1998/05/14"}));
+}
+
+// Every band and average lies inside its panel's plot, whose units are
+// millivolts below the top of the scale, for figures at the ends of their
+// ranges too; the scale's labels are volts.
+TEST_F(HtmlPageTest, BatteryFiguresStayInsideTheirPanels)
+{
+    sandbox.write_log(log_of({{.day = 1, .hour = 9, .main_average = 0x8000, .sub_average = 0x7FFF},
+                              {.day = 2, .hour = 9, .main_average = 6500, .sub_average = 0,
+                               .main_highest = 255, .main_lowest = 255, .sub_highest = 255}}));
+    const PageDom page(page_of_log());
+    const std::vector<const GumboNode*> plots = find_all(page.root(), "svg", "plot");
+    ASSERT_EQ(plots.size(), 2u);
+    for (const GumboNode* plot : plots) {
+        const std::vector<long> view = numbers_in(attribute(plot, "viewBox"));
+        ASSERT_EQ(view.size(), 4u);
+        EXPECT_EQ(view[2], 4) << "two units a day";
+        for (const GumboNode* band : find_all(plot, "rect", "band")) {
+            const long y = std::stol(attribute(band, "y")), height = std::stol(attribute(band, "height"));
+            EXPECT_TRUE(y >= 0 && height >= 0 && y + height <= view[3]) << y << " " << height << " " << view[3];
+        }
+        for (const GumboNode* average : find_all(plot, "path", "average")) {
+            const std::vector<long> d = numbers_in(attribute(average, "d"));  // "Mx yh2"
+            EXPECT_TRUE(d[1] >= 0 && d[1] <= view[3]) << attribute(average, "d");
+        }
+    }
+    for (const std::string& label : texts_of(find_all(page.root(), "text", "volts-label")))
+        EXPECT_TRUE(std::regex_match(label, std::regex("-?[0-9]+\\.[0-9][0-9]"))) << label;
 }
 
 // Many days: one row and one band each, and no more than eight dates along
