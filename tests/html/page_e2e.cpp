@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,10 +34,24 @@ std::vector<std::string> split(const std::string& text, char separator)
 std::vector<long> numbers_in(const std::string& text)
 {
     std::vector<long> numbers;
-    const std::regex number("-?[0-9]+");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it)
-        numbers.push_back(std::stol(it->str()));
+    for (std::size_t at = 0; (at = text.find_first_of("-0123456789", at)) != std::string::npos;) {
+        std::size_t digits = text.find_first_not_of("0123456789", at + 1);
+        const std::string number = text.substr(at, digits == std::string::npos ? digits : digits - at);
+        if (number != "-")
+            numbers.push_back(std::stol(number));
+        at = digits;
+    }
     return numbers;
+}
+
+// Whether `text` is a volts text: digits, a point, two digits.
+bool is_volts_text(const std::string& text)
+{
+    const std::size_t point = text.find('.');
+    const std::string whole = text.substr(text.starts_with('-') ? 1 : 0, point - (text.starts_with('-') ? 1 : 0));
+    return point != std::string::npos && !whole.empty() && text.size() == point + 3 &&
+           whole.find_first_not_of("0123456789") == std::string::npos &&
+           text.find_first_not_of("0123456789", point + 1) == std::string::npos;
 }
 
 std::vector<std::string> texts_of(const std::vector<const GumboNode*>& nodes)
@@ -245,7 +258,7 @@ TEST_F(HtmlPageTest, BatteryFiguresStayInsideTheirPanels)
         }
     }
     for (const std::string& label : texts_of(find_all(page.root(), "text", "volts-label")))
-        EXPECT_TRUE(std::regex_match(label, std::regex("-?[0-9]+\\.[0-9][0-9]"))) << label;
+        EXPECT_TRUE(is_volts_text(label)) << label;
 }
 
 // Many days: one row and one band each, and no more than eight dates along
