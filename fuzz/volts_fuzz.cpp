@@ -28,8 +28,8 @@ void check_volts(std::int16_t value, VoltsUnit unit)
         fail("format_volts length", text, expected);
     if (text != expected)
         fail("format_volts", text, expected);
-    if (volts_text(value, unit) != expected)
-        fail("volts_text", std::string(volts_text(value, unit)), expected);
+    if (text_of(volts_text(value, unit)) != expected)
+        fail("volts_text", std::string(text_of(volts_text(value, unit))), expected);
 }
 
 void check_reading(std::uint8_t b)

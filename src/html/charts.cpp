@@ -89,7 +89,7 @@ VoltsScale volts_scale(const std::deque<DayEntry>& days, Battery battery)
 
 void put_volts(Output& out, int hundredths)
 {
-    put_text(out, volts_text(static_cast<std::int16_t>(hundredths), VoltsUnit::hundredths));
+    put_text(out, text_of(volts_text(static_cast<std::int16_t>(hundredths), VoltsUnit::hundredths)));
 }
 
 // The grid lines and their labels, in pixels.
@@ -160,7 +160,7 @@ void put_battery_day(Output& out, const DayEntry& day, std::size_t index, Batter
     put_text(out, " ");
     put_text(out, battery_name);
     put_text(out, " 平均 ");
-    put_text(out, volts_text(static_cast<std::int16_t>(figures.average), VoltsUnit::millivolts));
+    put_text(out, text_of(volts_text(static_cast<std::int16_t>(figures.average), VoltsUnit::millivolts)));
     put_text(out, " V / 最大 ");
     put_volts(out, figures.highest);
     put_text(out, " V / 最小 ");
@@ -344,12 +344,11 @@ void put_day_row(Output& out, const DayEntry& day, std::int64_t y, const CellTex
 // The time of the start of chart column `column`, "8:12".
 void put_slot_time(Output& out, const WindowSettings& window, int column)
 {
-    char minute[24];  // the room write_zero_padded needs
-    int minutes = column % window.slotsPerHour * 60 / window.slotsPerHour;
-    write_zero_padded(minute, minutes, 2);
+    Line minute;
+    append_number(minute, column % window.slotsPerHour * 60 / window.slotsPerHour, 2, Padding::zeros);
     put_number(out, window.start_hour + column / window.slotsPerHour);
     put_text(out, ":");
-    put_text(out, {minute, 2});
+    put_text(out, line_text(minute));
 }
 
 // The count axis of the histogram: the smallest round step (1, 2, 5, 10,

@@ -1,5 +1,6 @@
 #include "html/html_text.h"
 
+#include "report/figures.h"
 #include "report/line.h"
 
 namespace {
@@ -64,14 +65,16 @@ void put_escaped(Output& out, std::string_view text)
 
 void put_number(Output& out, std::int64_t value)
 {
-    char digits[24];
-    put_text(out, {digits, static_cast<std::size_t>(write_decimal(digits, value, 1, false) - digits)});
+    Line line;
+    append_number(line, value, 1);
+    put_text(out, line_text(line));
 }
 
 void put_date(Output& out, const Date& date)
 {
-    char text[kDateRoom];
-    put_text(out, {text, static_cast<std::size_t>(write_date(text, date) - text)});
+    Line line;
+    append_date(line, date);
+    put_text(out, line_text(line));
 }
 
 void put_tenths(Output& out, std::int64_t tenths)

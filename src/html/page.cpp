@@ -3,6 +3,7 @@
 #include "html/charts.h"
 #include "html/html_text.h"
 #include "html/page_figures.h"
+#include "report/figures.h"
 #include "report/line.h"
 
 namespace {
@@ -159,37 +160,24 @@ constexpr std::string_view kTableHead =
     "<th title=\"average\">平均</th><th title=\"highest\">最大</th><th title=\"lowest\">最小</th></tr>\n"
     "</thead>\n<tbody>\n";
 
-// Room for a row's fields and the markup between them: the longest, with
-// counts of 19 digits, is well below it.
-constexpr int kRowRoom = 512;
-
-// The day's row, its fields as the day listing writes them.
+// The day's row, its fields as the day listing writes them, in two lines
+// of fields: the date and the six volts (at most 13 + 6 * (9 + 7) bytes),
+// then the record count and the serial-use time.
 void put_table_row(Output& out, const DayEntry& day)
 {
     constexpr std::string_view kBetweenCells = "</td><td>";
-    char row[kRowRoom];
-    char* at = write_text(row, "<tr><td>");
-    at = write_date(at, day.date);
-    const BatteryFigures& battery = day.battery;
-    for (auto [value, unit] : {std::pair{battery.main_average, VoltsUnit::millivolts},
-                               {battery.main_highest, VoltsUnit::hundredths},
-                               {battery.main_lowest, VoltsUnit::hundredths},
-                               {battery.sub_average, VoltsUnit::millivolts},
-                               {battery.sub_highest, VoltsUnit::hundredths},
-                               {battery.sub_lowest, VoltsUnit::hundredths}}) {
-        at = write_text(at, kBetweenCells);
-        at = write_volts(at, value, unit);
-    }
-    at = write_text(at, kBetweenCells);
-    at = write_number(at, static_cast<std::int64_t>(day.record_count), 4);
-    at = write_text(at, kBetweenCells);
-    auto serial_seconds = static_cast<std::int64_t>(day.serial_units * kSerialUnitSeconds);
-    at = write_number(at, serial_seconds / 60, 3);
-    at = write_text(at, kMinutes);
-    at = write_number(at, serial_seconds % 60, 2);
-    at = write_text(at, kSeconds);
-    at = write_text(at, "</td></tr>\n");
-    put_text(out, {row, static_cast<std::size_t>(at - row)});
+    Line volts;
+    append_date(volts, day.date);
+    append_battery_volts(volts, day.battery, kBetweenCells);
+    Line counts;
+    append_text(counts, kBetweenCells);
+    append_record_count(counts, static_cast<std::int64_t>(day.record_count));
+    append_text(counts, kBetweenCells);
+    append_serial_time(counts, static_cast<std::int64_t>(day.serial_units), kMinutes, kSeconds);
+    put_text(out, "<tr><td>");
+    put_text(out, line_text(volts));
+    put_text(out, line_text(counts));
+    put_text(out, "</td></tr>\n");
 }
 
 void put_day_table(Output& out, const PageInput& input, const PageFigures& figures)

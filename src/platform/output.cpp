@@ -59,19 +59,6 @@ void put_line(Output& out, std::string_view text)
     out.used += text.size() + 1;
 }
 
-char* start_line(Output& out, std::size_t size)
-{
-    if (size + 1 > Output::kCapacity - out.used)
-        drain(out);
-    return out.buffer + out.used;
-}
-
-void end_line(Output& out, char* end)
-{
-    *end = '\n';
-    out.used = static_cast<std::size_t>(end + 1 - out.buffer);
-}
-
 bool flush_output(Output& out)
 {
     drain(out);

@@ -32,14 +32,6 @@ void put_text(Output& out, std::string_view text);
 // Appends `text` and a newline.
 void put_line(Output& out, std::string_view text);
 
-// Room for a line of up to `size` bytes and its newline at the end of the
-// buffer (a full buffer goes to the stream first), for a line written there
-// in place; `size` is below kCapacity.
-char* start_line(Output& out, std::size_t size);
-// Ends the line written in place from start_line's room at `end` with a
-// newline.
-void end_line(Output& out, char* end);
-
 // Hands everything buffered to the stream and flushes it. Returns false
 // when any write of this Output has failed.
 bool flush_output(Output& out);

@@ -1,4 +1,4 @@
-// The daily chart: one line per day under the chart axis.
+// The daily chart: the time axis, then one line per day.
 //
 //   03>0402......****O****....
 //   day number (two digits or more), ">", month and day of the month (two
@@ -6,11 +6,11 @@
 //   "*" running, "O" running with serial use.
 #pragma once
 
-#include <cstdint>
-
 #include "log/day_list.h"
 #include "platform/output.h"
+#include "settings/window.h"
 
-// Writes the chart line of `day`, the `day_number`th day of the list, with
-// the first `width` columns of its chart.
-void print_day_chart_line(Output& out, std::int64_t day_number, const DayEntry& day, int width);
+// Writes the daily chart of the days of `list` in `window`: the chart form
+// of the axis, then the days in list order, numbered from 1. Stops after the
+// line at which output is lost.
+void print_daily_chart(Output& out, const DayList& list, const WindowSettings& window);

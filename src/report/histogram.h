@@ -7,12 +7,10 @@
 // are written, so the report needs no memory of its own.
 #pragma once
 
-#include <cstdint>
-
+#include "log/day_list.h"
 #include "platform/output.h"
 #include "settings/window.h"
 
-// Writes the histogram of `column_counts` (chartWidth of them are shown)
-// over `days` days.
-void print_usage_histogram(Output& out, const std::int64_t* column_counts,
-                           std::int64_t days, const WindowSettings& window);
+// Writes the histogram of the days of `list` in `window`. Stops after the
+// row at which output is lost.
+void print_usage_histogram(Output& out, const DayList& list, const WindowSettings& window);

@@ -1,20 +1,18 @@
-// The line buffer that report lines with figures are formatted into.
+// The line buffer that every report line with figures is built in.
 //
-// A report line is built left to right, in a 128-byte Line by the
-// appenders or in place in the output by the writers, and then written with
-// a newline. Both stand in for printf's "%s", "%Nd", "%0Nd" and "%4.2f"
-// conversions and are exact; the appenders never write past the Line (the
-// longest line any figures can give is well below its size), the writers
-// need the room that each one names.
+// A Line holds up to kLineBufferSize bytes and is built left to right by
+// the appenders below, then written with put_line. Each appender checks its
+// own room: a field that does not fit is cut at the end of the Line, never
+// written past it (the longest line any figures give, a day row with counts
+// of 19 digits, has 109 bytes). Numbers come out exactly as printf's "%Nd"
+// and "%0Nd" write them, for any value and width; volts as "%4.2f" by the
+// volts rule of report/volts.h.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
-#include "log/record.h"
 #include "platform/output.h"
 #include "report/volts.h"
 
@@ -25,163 +23,80 @@ struct Line {
     char text[kLineBufferSize];
 };
 
-// Writers: each writes one field at `at` and returns the field's end. Some
-// copy a few bytes more than the field, which what follows overwrites; the
-// room each needs counts them.
+// How a number is padded to its width: spaces before the sign ("%Nd") or
+// zeros after it ("%0Nd").
+enum class Padding { spaces, zeros };
 
-// Writes `text`; needs its size.
-inline char* write_text(char* at, std::string_view text)
-{
-    std::memcpy(at, text.data(), text.size());
-    return at + text.size();
-}
+// Appends as much of `text` as the Line has room for.
+void append_cut_text(Line& line, std::string_view text);
 
-// Numbers from 0 to 9999 in fields of at most four characters are nearly
-// every number of the reports: they are copied from tables of their texts,
-// right-aligned in four characters, inline so that each call's width is
-// known. A field of size max(width, digits) is the last `size` characters of
-// the number's text; four bytes are copied from there. Needs 4 bytes.
-constexpr int kShortNumberLimit = 10000;
-using ShortNumberTexts = std::array<char, 4 * kShortNumberLimit + 4>;
-extern const ShortNumberTexts kZeroPaddedTexts;   // "0000" to "9999"
-extern const ShortNumberTexts kSpacePaddedTexts;  // "   0" to "9999"
-
-inline bool is_short_number(std::int64_t value, int width)
-{
-    return value >= 0 && value < kShortNumberLimit && width <= 4;
-}
-
-inline char* write_short_number(char* at, const ShortNumberTexts& texts, std::int64_t value, int width)
-{
-    // The field is `width` long unless the number has more digits: a test
-    // per digit past the width, which leaves the common field's end known
-    // ahead of its digits.
-    constexpr std::int64_t kPowersOfTen[] = {1, 10, 100, 1000};
-    int size = width > 1 ? width : 1;
-    while (size < 4 && value >= kPowersOfTen[size])
-        ++size;
-    std::memcpy(at, &texts[static_cast<std::size_t>(value * 4 + 4 - size)], 4);
-    return at + size;
-}
-
-// Writes `value` in decimal right-aligned in `width` characters, padded with
-// zeros after the sign ("%0Nd") or with spaces before it ("%Nd"): any value
-// and width. Needs max(width, 20) bytes.
-char* write_decimal(char* at, std::int64_t value, int width, bool zero_padded);
-
-// "%Nd"; needs max(width, 20) bytes.
-inline char* write_number(char* at, std::int64_t value, int width)
-{
-    if (is_short_number(value, width))
-        return write_short_number(at, kSpacePaddedTexts, value, width);
-    return write_decimal(at, value, width, false);
-}
-
-// "00" to "99", two digits at a time.
-extern const std::array<char, 200> kDigitPairs;
-
-// "%0Nd"; needs max(width, 20) bytes.
-inline char* write_zero_padded(char* at, std::int64_t value, int width)
-{
-    // Two digits, the month, day and time fields nearly always: a pair.
-    if (width == 2 && value >= 0 && value < 100) {
-        std::memcpy(at, &kDigitPairs[static_cast<std::size_t>(value * 2)], 2);
-        return at + 2;
-    }
-    if (is_short_number(value, width))
-        return write_short_number(at, kZeroPaddedTexts, value, width);
-    return write_decimal(at, value, width, true);
-}
-
-// "%4.2f" of value / divisor; needs kVoltsTextSize bytes, the size of the
-// cached text, which is copied whole.
-inline char* write_volts(char* at, std::int16_t value, VoltsUnit unit)
-{
-    std::string_view volts = volts_text(value, unit);
-    std::memcpy(at, volts.data(), kVoltsTextSize);
-    return at + volts.size();
-}
-
-// Room for the longest date (13 characters) and the six volts (48).
-constexpr int kDateRoom = 32;
-constexpr int kBatteryVoltsRoom = 64;
-
-// `date` as year/month/day ("%4d/%02d/%02d"); needs kDateRoom.
-// Inline, like the writers it is made of, for the hot lines.
-inline char* write_date(char* at, const Date& date)
-{
-    at = write_number(at, date.year, 4);
-    *at++ = '/';
-    at = write_zero_padded(at, date.month, 2);
-    *at++ = '/';
-    return write_zero_padded(at, date.day, 2);
-}
-
-// The six battery figures in volts, each after `separator`: main average,
-// highest, lowest, then the same for the sub battery; needs
-// kBatteryVoltsRoom.
-inline char* write_battery_volts(char* at, const BatteryFigures& entry, char separator)
-{
-    *at++ = separator;
-    at = write_volts(at, entry.main_average, VoltsUnit::millivolts);
-    *at++ = separator;
-    at = write_volts(at, entry.main_highest, VoltsUnit::hundredths);
-    *at++ = separator;
-    at = write_volts(at, entry.main_lowest, VoltsUnit::hundredths);
-    *at++ = separator;
-    at = write_volts(at, entry.sub_average, VoltsUnit::millivolts);
-    *at++ = separator;
-    at = write_volts(at, entry.sub_highest, VoltsUnit::hundredths);
-    *at++ = separator;
-    return write_volts(at, entry.sub_lowest, VoltsUnit::hundredths);
-}
-
-// Appenders: each appends one field to a Line, cut at the Line's end when it
-// does not fit.
-
-// Appends `text`. Inline, so that the many short fixed texts of a line are
-// copied at their known size.
+// Appends `text`, cut at the end of the Line. Inline, so that the many short
+// fixed texts of a line are copied at their known size.
 inline void append_text(Line& line, std::string_view text)
 {
-    std::size_t room = kLineBufferSize - static_cast<std::size_t>(line.length);
-    std::size_t size = text.size() < room ? text.size() : room;
-    std::memcpy(line.text + line.length, text.data(), size);
-    line.length += static_cast<int>(size);
+    if (text.size() <= static_cast<std::size_t>(kLineBufferSize - line.length)) {
+        std::memcpy(line.text + line.length, text.data(), text.size());
+        line.length += static_cast<int>(text.size());
+    } else {
+        append_cut_text(line, text);
+    }
 }
 
-// Appends `value` in decimal right-aligned in `width` characters, padded
-// with zeros after the sign ("%0Nd") or with spaces before it ("%Nd").
-void append_decimal(Line& line, std::int64_t value, int width, bool zero_padded);
+// Appends `value` in decimal, right-aligned in `width` characters with
+// `padding`, whatever the value and the width.
+void append_any_number(Line& line, std::int64_t value, int width, Padding padding);
 
-// Appends `value` in decimal right-aligned in `width` characters, padded
-// with spaces ("%Nd").
-inline void append_number(Line& line, std::int64_t value, int width)
+// Fields of up to nine digits: their powers of ten fit 32 bits.
+constexpr int kShortFieldWidth = 9;
+
+constexpr std::uint32_t power_of_ten(int exponent)
 {
-    if (is_short_number(value, width) && line.length <= kLineBufferSize - 4)
-        line.length = static_cast<int>(write_short_number(line.text + line.length, kSpacePaddedTexts, value, width) - line.text);
-    else
-        append_decimal(line, value, width, false);
+    std::uint32_t power = 1;
+    for (; exponent > 0; --exponent)
+        power *= 10;
+    return power;
 }
 
-// Appends `value` in decimal with leading zeros up to `width` digits ("%0Nd").
-inline void append_zero_padded(Line& line, std::int64_t value, int width)
+// Appends `value` in decimal, right-aligned in `width` characters with
+// `padding`; a number wider than `width` keeps all its digits, and a width
+// of 0 or less means none. Inline, so that each call's width and padding
+// are known: the numbers of the reports nearly all fill their field or
+// less, are not negative and fit the line, and are then written digit by
+// digit from the field's end.
+inline void append_number(Line& line, std::int64_t value, int width, Padding padding = Padding::spaces)
 {
-    if (is_short_number(value, width) && line.length <= kLineBufferSize - 4)
-        line.length = static_cast<int>(write_short_number(line.text + line.length, kZeroPaddedTexts, value, width) - line.text);
-    else
-        append_decimal(line, value, width, true);
+    if (!(width >= 1 && width <= kShortFieldWidth && value >= 0 && value < power_of_ten(width) &&
+          width <= kLineBufferSize - line.length)) {
+        append_any_number(line, value, width, padding);
+        return;
+    }
+    char* at = line.text + line.length;
+    auto rest = static_cast<std::uint32_t>(value);
+    at[width - 1] = static_cast<char>('0' + rest % 10);
+    for (int i = width - 2; i >= 0; --i) {
+        rest /= 10;
+        at[i] = rest != 0 || padding == Padding::zeros ? static_cast<char>('0' + rest % 10) : ' ';
+    }
+    line.length += width;
 }
 
 // Appends `value` in volts with two decimals ("%4.2f" of value / divisor).
+// Where the line has room for a whole VoltsText, all of it is copied at
+// once, and the line ends after its characters; a later field overwrites the
+// rest.
 inline void append_volts(Line& line, std::int16_t value, VoltsUnit unit)
 {
-    if (line.length <= kLineBufferSize - kVoltsTextSize)
-        line.length = static_cast<int>(write_volts(line.text + line.length, value, unit) - line.text);
-    else
-        append_text(line, volts_text(value, unit));
+    VoltsText volts = volts_text(value, unit);
+    if (static_cast<int>(sizeof volts) <= kLineBufferSize - line.length) {
+        std::memcpy(line.text + line.length, &volts, sizeof volts);
+        line.length += volts.length;
+    } else {
+        append_text(line, text_of(volts));
+    }
 }
 
 // The line's text.
-std::string_view line_text(const Line& line);
+inline std::string_view line_text(const Line& line) { return {line.text, static_cast<std::size_t>(line.length)}; }
+
 // Writes the line and a newline.
-void put_line(Output& out, const Line& line);
+inline void put_line(Output& out, const Line& line) { put_line(out, line_text(line)); }

@@ -1,5 +1,8 @@
 #include "report/table.h"
 
+#include <cstdint>
+
+#include "report/figures.h"
 #include "report/line.h"
 
 // The table is 57 columns wide on a Shift-JIS screen, where each Japanese
@@ -37,42 +40,33 @@ constexpr std::string_view kSecondsClose = " \x95\x62)      |";  // " 秒)      
 // +-------------------------------------------------------+
 constexpr std::string_view kFooterRule = "+-------------------------------------------------------+";
 
+namespace {
+
 void print_table_header(Output& out)
 {
     for (std::string_view line : {kTableRule, kHeaderGroups, kHeaderDate, kHeaderColumns, kTableRule})
         put_line(out, line);
 }
 
-// Writes a day's fields: date, six volts, record count and serial-use time,
-// with `separator` between them. Rows are written in place in the room of a
-// whole line buffer: the longest, with counts of 19 digits, has 109
-// characters.
-static char* write_day_fields(char* at, const DayEntry& day, char separator)
+// Appends a day's fields: date, six volts, record count and serial-use
+// time, with `separator` between them.
+void append_day_fields(Line& line, const DayEntry& day, std::string_view separator)
 {
-    auto serial_seconds = static_cast<std::int64_t>(day.serial_units * kSerialUnitSeconds);
-    at = write_date(at, day.date);
-    at = write_battery_volts(at, day.battery, separator);
-    *at++ = separator;
-    at = write_number(at, static_cast<std::int64_t>(day.record_count), 4);
-    *at++ = separator;
-    at = write_number(at, serial_seconds / 60, 3);
-    at = write_text(at, kMinutes);
-    at = write_number(at, serial_seconds % 60, 2);
-    return write_text(at, kSeconds);
+    append_date(line, day.date);
+    append_battery_volts(line, day.battery, separator);
+    append_text(line, separator);
+    append_record_count(line, static_cast<std::int64_t>(day.record_count));
+    append_text(line, separator);
+    append_serial_time(line, static_cast<std::int64_t>(day.serial_units), kMinutes, kSeconds);
 }
 
 void print_table_row(Output& out, const DayEntry& day)
 {
-    char* at = start_line(out, kLineBufferSize);
-    *at++ = '|';
-    at = write_day_fields(at, day, '|');
-    *at++ = '|';
-    end_line(out, at);
-}
-
-void print_day_listing_row(Output& out, const DayEntry& day)
-{
-    end_line(out, write_day_fields(start_line(out, kLineBufferSize), day, ','));
+    Line line;
+    append_text(line, "|");
+    append_day_fields(line, day, "|");
+    append_text(line, "|");
+    put_line(out, line);
 }
 
 // The texts around the three numbers of a total line: a total in sixtieths
@@ -89,7 +83,7 @@ struct TotalLineTexts {
 constexpr TotalLineTexts kRunningTime = {kRunningTimeLabel, 2, kHours, kMinutesOpen, kMinutesClose};
 constexpr TotalLineTexts kSerialTime = {kSerialTimeLabel, 3, kSerialMinutes, kSecondsOpen, kSecondsClose};
 
-static void put_total_line(Output& out, const TotalLineTexts& texts, std::int64_t total)
+void put_total_line(Output& out, const TotalLineTexts& texts, std::int64_t total)
 {
     Line line;
     append_text(line, texts.label);
@@ -102,10 +96,34 @@ static void put_total_line(Output& out, const TotalLineTexts& texts, std::int64_
     put_line(out, line);
 }
 
-void print_usage_totals(Output& out, std::int64_t record_total, std::int64_t serial_total, int interval)
+void print_usage_totals(Output& out, const UsageTotals& totals, int interval)
 {
     put_line(out, kTableRule);
-    put_total_line(out, kRunningTime, record_total * interval);
-    put_total_line(out, kSerialTime, serial_total * kSerialUnitSeconds);
+    put_total_line(out, kRunningTime, totals.record_total * interval);
+    put_total_line(out, kSerialTime, serial_seconds(totals.serial_units));
     put_line(out, kFooterRule);
+}
+
+}  // namespace
+
+void print_daily_table(Output& out, const DayList& list, const WindowSettings& window)
+{
+    print_table_header(out);
+    for (const DayEntry& day : list.days) {
+        if (out.failed)
+            return;
+        print_table_row(out, day);
+    }
+    print_usage_totals(out, usage_totals(list), window.interval);
+}
+
+void print_day_listing(Output& out, const DayList& list)
+{
+    for (const DayEntry& day : list.days) {
+        if (out.failed)
+            return;
+        Line line;
+        append_day_fields(line, day, ",");
+        put_line(out, line);
+    }
 }

@@ -7,17 +7,14 @@
 // with no header and no totals.
 #pragma once
 
-#include <cstdint>
-
 #include "log/day_list.h"
 #include "platform/output.h"
+#include "settings/window.h"
 
-// Writes the five header lines of the table.
-void print_table_header(Output& out);
-// Writes the table row of `day`.
-void print_table_row(Output& out, const DayEntry& day);
-// Writes the day listing row of `day`.
-void print_day_listing_row(Output& out, const DayEntry& day);
-// Writes the four footer lines from the totals of the walk over the days.
-void print_usage_totals(Output& out, std::int64_t record_total,
-                        std::int64_t serial_total, int interval);
+// Writes the daily table of the days of `list`, its totals at the interval
+// of `window`. Stops after the row at which output is lost.
+void print_daily_table(Output& out, const DayList& list, const WindowSettings& window);
+
+// Writes the day listing of the days of `list`. Stops after the row at
+// which output is lost.
+void print_day_listing(Output& out, const DayList& list);

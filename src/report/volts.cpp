@@ -49,8 +49,6 @@ std::uint64_t rounded_hundredths(double magnitude)
 
 }  // namespace
 
-CachedVolts volts_cache[2][1 << 16];
-
 int format_volts(std::int16_t value, VoltsUnit unit, char* text)
 {
     double divisor = unit == VoltsUnit::millivolts ? 1000.0 : 100.0;
@@ -66,10 +64,28 @@ int format_volts(std::int16_t value, VoltsUnit unit, char* text)
     return static_cast<int>(p - text);
 }
 
-const CachedVolts& cache_volts(std::int16_t value, VoltsUnit unit)
+// Each text is made once, when a value is first written: a report writes
+// the same few hundred values of each unit again and again, and making a
+// text costs more than ten times what finding it does.
+namespace {
+
+// Both units by value, millivolts second; a length of 0 marks a text not
+// yet made.
+VoltsText volts_cache[2][1 << 16];
+
+// Makes the text of `value` into `cached` and returns it.
+VoltsText cache_volts(VoltsText& cached, std::int16_t value, VoltsUnit unit)
 {
-    CachedVolts& cached = volts_cache[unit == VoltsUnit::millivolts][static_cast<std::uint16_t>(value)];
-    // The length takes the place of the NUL after a text of 7 characters.
-    cached.text[kCachedLengthByte] = static_cast<char>(format_volts(value, unit, cached.text));
+    char text[kVoltsTextSize];
+    cached.length = static_cast<std::uint8_t>(format_volts(value, unit, text));
+    std::memcpy(cached.text, text, sizeof cached.text);
     return cached;
+}
+
+}  // namespace
+
+VoltsText volts_text(std::int16_t value, VoltsUnit unit)
+{
+    VoltsText& cached = volts_cache[unit == VoltsUnit::millivolts][static_cast<std::uint16_t>(value)];
+    return cached.length != 0 ? cached : cache_volts(cached, value, unit);
 }

@@ -20,30 +20,15 @@ constexpr int kVoltsTextSize = 8;
 // and returns its length. Never shorter than 4 characters.
 int format_volts(std::int16_t value, VoltsUnit unit, char* text);
 
-// A value's text once computed, in one 8-byte word so that a single load
-// gives both the text and its length: the text (at most 7 characters) from
-// the first byte, its length in the last, 0 until computed.
-struct CachedVolts {
-    char text[kVoltsTextSize];
+// A text of format_volts with its length, small enough to be handed over
+// in a register: the characters from the first byte, the length in the last.
+struct VoltsText {
+    char text[kVoltsTextSize - 1];  // the longest text, without its NUL
+    std::uint8_t length;
 };
-constexpr int kCachedLengthByte = kVoltsTextSize - 1;
 
-// The texts of both units by value (millivolts second), filled as values are
-// first written.
-extern CachedVolts volts_cache[2][1 << 16];
+// The text of format_volts for `value` in `unit`.
+VoltsText volts_text(std::int16_t value, VoltsUnit unit);
 
-// Computes the text of `value` into its entry of the cache and returns it.
-const CachedVolts& cache_volts(std::int16_t value, VoltsUnit unit);
-
-// The text of format_volts, computed once per value and unit and then
-// reused. Inline, so that each call's unit picks its table.
-inline std::string_view volts_text(std::int16_t value, VoltsUnit unit)
-{
-    const CachedVolts* cached = &volts_cache[unit == VoltsUnit::millivolts][static_cast<std::uint16_t>(value)];
-    std::size_t length = static_cast<unsigned char>(cached->text[kCachedLengthByte]);
-    if (length == 0) [[unlikely]] {
-        cached = &cache_volts(value, unit);
-        length = static_cast<unsigned char>(cached->text[kCachedLengthByte]);
-    }
-    return {cached->text, length};
-}
+// The characters of `volts`.
+inline std::string_view text_of(const VoltsText& volts) { return {volts.text, volts.length}; }

@@ -10,7 +10,6 @@
 #include "log/log_file.h"
 #include "log/record.h"
 #include "platform/files.h"
-#include "report/axis.h"
 #include "report/chart.h"
 #include "report/histogram.h"
 #include "report/record_line.h"
@@ -145,37 +144,17 @@ Failure read_log_file(const CommandLine& command, const WindowSettings& window, 
     return failure;
 }
 
-// The walk over the days: numbers them, sums their totals and column
-// counts, and writes each day's line of the report; then the closing report.
-void write_report(const CommandLine& command, const WindowSettings& window, const DayList& days,
-                  Output& out)
+// Writes the report of `mode` from the days read; other modes write none.
+void write_report(std::int16_t mode, const WindowSettings& window, const DayList& days, Output& out)
 {
-    if (command.mode == kDailyChart)
-        print_chart_axis(out, window);
-    if (command.mode == kDailyTable)
-        print_table_header(out);
-    std::int64_t day_number = 0, record_total = 0, serial_total = 0;
-    std::int64_t column_counts[kMaxChartWidth] = {};
-    for (const DayEntry& day : days.days) {
-        if (out.failed)
-            return;
-        ++day_number;
-        record_total += static_cast<std::int64_t>(day.record_count);
-        serial_total += static_cast<std::int64_t>(day.serial_units);
-        if (command.mode == kUsageHistogram)  // the only reader of the column counts
-            for (int column = 0; column < window.chartWidth; ++column)
-                column_counts[column] += slot_mark(day, column) != SlotMark::idle;
-        if (command.mode == kDailyChart)
-            print_day_chart_line(out, day_number, day, window.chartWidth);
-        else if (command.mode == kDailyTable)
-            print_table_row(out, day);
-        else if (command.mode == kDayListing)
-            print_day_listing_row(out, day);
+    switch (mode) {
+    case kDailyChart: print_daily_chart(out, days, window); break;
+    case kUsageHistogram: print_usage_histogram(out, days, window); break;
+    case kDailyTable: print_daily_table(out, days, window); break;
+    case kDayListing: print_day_listing(out, days); break;
+    case kRecordListing: break;  // written while reading
+    default: break;
     }
-    if (command.mode == kUsageHistogram)
-        print_usage_histogram(out, column_counts, day_number, window);
-    if (command.mode == kDailyTable)
-        print_usage_totals(out, record_total, serial_total, window.interval);
 }
 
 // The run itself; run_battrep adds the one failure that can come from
@@ -195,7 +174,7 @@ int run(int argc, const char* const* argv, Output& out, Output& err, LogOpener o
     if (failure != Failure::none)
         return finish(out, err, failure, command.log_path);
 
-    write_report(command, window, days, out);
+    write_report(command.mode, window, days, out);
     return finish(out, err, Failure::none, "");
 }
 

@@ -19,12 +19,12 @@ std::string fields_by_printf(const DayEntry& d, char separator)
     const std::int64_t seconds = d.serial_units * 20;
     char text[256];
     std::snprintf(text, sizeof text, "%4d/%02d/%02d%c%s%c%s%c%s%c%s%c%s%c%s%c%4lld%c%3lld", d.date.year, d.date.month, d.date.day,
-                  separator, volts_by_rule(d.battery.main_average, VoltsUnit::millivolts).c_str(), separator,
-                  volts_by_rule(d.battery.main_highest, VoltsUnit::hundredths).c_str(), separator,
-                  volts_by_rule(d.battery.main_lowest, VoltsUnit::hundredths).c_str(), separator,
-                  volts_by_rule(d.battery.sub_average, VoltsUnit::millivolts).c_str(), separator,
-                  volts_by_rule(d.battery.sub_highest, VoltsUnit::hundredths).c_str(), separator,
-                  volts_by_rule(d.battery.sub_lowest, VoltsUnit::hundredths).c_str(), separator,
+                  separator, reference_volts(d.battery.main_average, VoltsUnit::millivolts).c_str(), separator,
+                  reference_volts(d.battery.main_highest, VoltsUnit::hundredths).c_str(), separator,
+                  reference_volts(d.battery.main_lowest, VoltsUnit::hundredths).c_str(), separator,
+                  reference_volts(d.battery.sub_average, VoltsUnit::millivolts).c_str(), separator,
+                  reference_volts(d.battery.sub_highest, VoltsUnit::hundredths).c_str(), separator,
+                  reference_volts(d.battery.sub_lowest, VoltsUnit::hundredths).c_str(), separator,
                   static_cast<long long>(d.record_count), separator, static_cast<long long>(seconds / 60));
     char seconds_text[8];
     std::snprintf(seconds_text, sizeof seconds_text, "%2lld", static_cast<long long>(seconds % 60));
@@ -53,17 +53,30 @@ DayEntry random_day(std::mt19937_64& random)
     return d;
 }
 
+// The sixth line of a daily table: its one row.
+std::string table_row(const std::string& table)
+{
+    std::size_t start = 0;
+    for (int line = 0; line < 5; ++line)
+        start = table.find('\n', start) + 1;
+    return table.substr(start, table.find('\n', start) + 1 - start);
+}
+
 }  // namespace
 
-// Rows are written in place in the output; they are the fields as printf
-// writes them, up to the widest figures a day can hold.
+// Rows are the fields as printf writes them, up to the widest figures a day
+// can hold.
 TEST(DayRows, RandomDaysMatchPrintf)
 {
+    const WindowSettings window = window_of(8, 17, 1);
     std::mt19937_64 random(20050101);
     for (int i = 0; i < 100000; ++i) {
-        const DayEntry d = random_day(random);
-        ASSERT_EQ(written_by([&](Output& out) { print_day_listing_row(out, d); }), fields_by_printf(d, ',') + "\n") << "day " << i;
+        DayList list;
+        list.days.push_back(random_day(random));
+        const DayEntry& d = list.days.front();
+        ASSERT_EQ(written_by([&](Output& out) { print_day_listing(out, list); }), fields_by_printf(d, ',') + "\n") << "day " << i;
+        const std::string table = written_by([&](Output& out) { print_daily_table(out, list, window); });
         const std::string table_fields = fields_by_printf(d, '|');
-        ASSERT_EQ(written_by([&](Output& out) { print_table_row(out, d); }), "|" + table_fields + "|\n") << "day " << i;
+        ASSERT_EQ(table_row(table), "|" + table_fields + "|\n") << "day " << i;
     }
 }

@@ -21,13 +21,13 @@ std::string number_text(std::int64_t value, int width)
 std::string zero_padded_text(std::int64_t value, int width)
 {
     Line line;
-    append_zero_padded(line, value, width);
+    append_number(line, value, width, Padding::zeros);
     return std::string(line_text(line));
 }
 
 // Values where the number of digits changes, and the ends of 16 and 64 bits.
 const std::int64_t kBoundaryValues[] = {0, 1, 9, 10, 99, 100, 999, 1000, 9999, 10000, 32767, 32768, 65535,
-                                        2147483647, 2147483648LL, 999999999999LL, 1000000000000LL,
+                                        999999999, 1000000000, 2147483647, 2147483648LL, 999999999999LL, 1000000000000LL,
                                         INT64_MAX, -1, -9, -10, -99, -100, -32768, -32769,
                                         -2147483648LL, -2147483649LL, INT64_MIN + 1, INT64_MIN};
 
@@ -39,7 +39,7 @@ TEST(AppendNumbers, PaddedWithSpacesOrZeros)
         std::int64_t value;
         int width;
         const char* spaces;  // append_number
-        const char* zeros;   // append_zero_padded
+        const char* zeros;   // the same with Padding::zeros
     };
     const Case cases[] = {
         {60, 4, "  60", "0060"},
@@ -75,6 +75,28 @@ TEST(AppendNumbers, MatchPrintfAtEveryBoundaryAndWidth)
     EXPECT_EQ(number_text(7, 0), "7");
 }
 
+// Numbers that fill their field or less are written digit by digit in
+// place, others apart: every number up to five digits in fields up to ten
+// wide, and the numbers just past them, as printf writes them, with the
+// line empty, half full and nearly full.
+TEST(AppendNumbers, EveryShortNumberMatchesPrintf)
+{
+    for (int filled : {0, 100, 123}) {
+        for (std::int64_t value = -20; value <= 100020; ++value) {
+            for (int width = 0; width <= 10; ++width) {
+                Line spaces, zeros;
+                spaces.length = zeros.length = filled;
+                append_number(spaces, value, width);
+                append_number(zeros, value, width, Padding::zeros);
+                std::string expected_spaces = printf_text("%*lld", value, width).substr(0, kLineBufferSize - filled);
+                std::string expected_zeros = printf_text("%0*lld", value, width).substr(0, kLineBufferSize - filled);
+                ASSERT_EQ(std::string(line_text(spaces)).substr(filled), expected_spaces) << value << " width " << width;
+                ASSERT_EQ(std::string(line_text(zeros)).substr(filled), expected_zeros) << value << " width " << width;
+            }
+        }
+    }
+}
+
 TEST(AppendVolts, TwoDecimalVoltsOfEitherUnit)
 {
     struct Case {
@@ -94,14 +116,27 @@ TEST(AppendVolts, TwoDecimalVoltsOfEitherUnit)
     }
 }
 
+// Volts near the end of a line are cut there like any text.
+TEST(AppendVolts, CutAtTheEndOfTheLine)
+{
+    for (int filled = kLineBufferSize - 9; filled <= kLineBufferSize; ++filled) {
+        Line line;
+        line.length = filled;
+        append_volts(line, -32768, VoltsUnit::hundredths);
+        EXPECT_EQ(std::string(line_text(line)).substr(static_cast<std::size_t>(filled)),
+                  std::string("-327.68").substr(0, static_cast<std::size_t>(kLineBufferSize - filled)))
+            << filled;
+    }
+}
+
 TEST(Line, AppendersBuildALineLeftToRight)
 {
     Line line;
     append_number(line, 1997, 4);
     append_text(line, "/");
-    append_zero_padded(line, 4, 2);
+    append_number(line, 4, 2, Padding::zeros);
     append_text(line, "/");
-    append_zero_padded(line, 2, 2);
+    append_number(line, 2, 2, Padding::zeros);
     append_text(line, ",");
     append_volts(line, 2650, VoltsUnit::millivolts);
     append_text(line, ",");
@@ -125,10 +160,10 @@ TEST(Line, NeverWritesPastItsBuffer)
     };
     Guarded g;
     std::memset(g.guard, 'G', sizeof g.guard);
-    const std::string long_text(300, 'x');
+    static const std::string long_text(300, 'x');
     append_text(g.line, long_text);
     append_number(g.line, INT64_MIN, 60);
-    append_zero_padded(g.line, INT64_MIN, 60);
+    append_number(g.line, INT64_MIN, 60, Padding::zeros);
     append_volts(g.line, -32768, VoltsUnit::hundredths);
     EXPECT_LE(g.line.length, kLineBufferSize);
     EXPECT_EQ(line_text(g.line), long_text.substr(0, line_text(g.line).size()));

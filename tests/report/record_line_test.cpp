@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "report/line.h"
 #include "report/volts.h"
 #include "support/captured_output.h"
 #include "support/printf_reference.h"
@@ -19,38 +18,17 @@ std::string line_by_printf(const DecodedRecord& r)
 {
     char text[128];
     std::snprintf(text, sizeof text, "%4d/%02d/%02d,%02d:%02d:%02d,%s,%s,%s,%s,%s,%s,%4lld\n", r.date.year, r.date.month, r.date.day,
-                  r.hour, r.minute, r.second, volts_by_rule(r.battery.main_average, VoltsUnit::millivolts).c_str(),
-                  volts_by_rule(r.battery.main_highest, VoltsUnit::hundredths).c_str(),
-                  volts_by_rule(r.battery.main_lowest, VoltsUnit::hundredths).c_str(),
-                  volts_by_rule(r.battery.sub_average, VoltsUnit::millivolts).c_str(),
-                  volts_by_rule(r.battery.sub_highest, VoltsUnit::hundredths).c_str(),
-                  volts_by_rule(r.battery.sub_lowest, VoltsUnit::hundredths).c_str(),
+                  r.hour, r.minute, r.second, reference_volts(r.battery.main_average, VoltsUnit::millivolts).c_str(),
+                  reference_volts(r.battery.main_highest, VoltsUnit::hundredths).c_str(),
+                  reference_volts(r.battery.main_lowest, VoltsUnit::hundredths).c_str(),
+                  reference_volts(r.battery.sub_average, VoltsUnit::millivolts).c_str(),
+                  reference_volts(r.battery.sub_highest, VoltsUnit::hundredths).c_str(),
+                  reference_volts(r.battery.sub_lowest, VoltsUnit::hundredths).c_str(),
                   static_cast<long long>(r.serial_units * kSerialUnitSeconds));
     return text;
 }
 
 }  // namespace
-
-// Numbers of up to four digits in fields of up to four characters are
-// written in place; every one of them, and the numbers just past them, as
-// printf writes them, with the line nearly full or empty.
-TEST(AppendNumbers, EveryShortNumberMatchesPrintf)
-{
-    for (int filled : {0, 100, 123}) {
-        for (std::int64_t value = -20; value <= 10020; ++value) {
-            for (int width = 0; width <= 6; ++width) {
-                Line spaces, zeros;
-                spaces.length = zeros.length = filled;
-                append_number(spaces, value, width);
-                append_zero_padded(zeros, value, width);
-                std::string expected_spaces = printf_text("%*lld", value, width).substr(0, kLineBufferSize - filled);
-                std::string expected_zeros = printf_text("%0*lld", value, width).substr(0, kLineBufferSize - filled);
-                ASSERT_EQ(std::string(line_text(spaces)).substr(filled), expected_spaces) << value << " width " << width;
-                ASSERT_EQ(std::string(line_text(zeros)).substr(filled), expected_zeros) << value << " width " << width;
-            }
-        }
-    }
-}
 
 TEST(PrintRecordLine, RandomRecordsMatchPrintf)
 {

@@ -3,9 +3,11 @@
 // exactly as well.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "report/table.h"
+#include "settings/window.h"
 #include "support/captured_output.h"
 #include "support/sjis.h"
 
@@ -32,16 +34,22 @@ DayEntry day_of(int year, int month, int day, int main_average, int main_highest
 const DayEntry kMay14 = day_of(1997, 5, 14, 6512, 657, 612, 3010, 305, 298, 96, 25);
 const DayEntry kMay15 = day_of(1997, 5, 15, 6480, 651, 598, 3004, 303, 297, 12, 0);
 
+DayList list_of(std::initializer_list<DayEntry> days)
+{
+    DayList list;
+    list.days.assign(days);
+    return list;
+}
+
+// The window 8 to 17 at the interval 5, and at 1.
+const WindowSettings kEvery5Minutes = window_of(8, 17, 5);
+const WindowSettings kEveryMinute = window_of(8, 17, 1);
+
 }  // namespace
 
 TEST(DailyTable, TwoDaysOfMayWithTheirTotals)
 {
-    std::string table = written_by([](Output& out) {
-        print_table_header(out);
-        print_table_row(out, kMay14);
-        print_table_row(out, kMay15);
-        print_usage_totals(out, 96 + 12, 25, 5);
-    });
+    std::string table = written_by([](Output& out) { print_daily_table(out, list_of({kMay14, kMay15}), kEvery5Minutes); });
     EXPECT_EQ(table, sjis("+----------+--------------+--------------+----+---------+\n"
                           "|          |メインバッテリ| サブバッテリ |記録|シリアル |\n"
                           "|   日付   +--------------+--------------+    |   IR    |\n"
@@ -57,10 +65,7 @@ TEST(DailyTable, TwoDaysOfMayWithTheirTotals)
 
 TEST(DayListing, TwoDaysOfMay)
 {
-    std::string listing = written_by([](Output& out) {
-        print_day_listing_row(out, kMay14);
-        print_day_listing_row(out, kMay15);
-    });
+    std::string listing = written_by([](Output& out) { print_day_listing(out, list_of({kMay14, kMay15})); });
     EXPECT_EQ(listing, sjis("1997/05/14,6.51,6.57,6.12,3.01,3.05,2.98,  96,  8分20秒\n"
                             "1997/05/15,6.48,6.51,5.98,3.00,3.03,2.97,  12,  0分 0秒\n"));
 }
@@ -69,19 +74,22 @@ TEST(DayListing, TwoDaysOfMay)
 // double-byte character takes two columns: as many bytes as columns.
 TEST(DailyTable, EveryLineIs57ColumnsWide)
 {
-    std::string table = written_by([](Output& out) {
-        print_table_header(out);
-        print_table_row(out, kMay14);
-        print_usage_totals(out, 108, 25, 5);
-    });
+    std::string table = written_by([](Output& out) { print_daily_table(out, list_of({kMay14}), kEvery5Minutes); });
     std::size_t start = 0;
     for (std::size_t end; (end = table.find('\n', start)) != std::string::npos; start = end + 1)
         EXPECT_EQ(end - start, 57u) << utf8_of_sjis(table.substr(start, end - start));
 }
 
+// The totals sum the days: a year of minutes over two days.
 TEST(UsageTotals, TotalsBeyond16BitsKeepTheirTrueValue)
 {
-    std::string footer = written_by([](Output& out) { print_usage_totals(out, 525600, 40000, 1); });
+    const DayList list = list_of({day_of(1997, 5, 14, 0, 0, 0, 0, 0, 0, 525000, 39000),
+                                  day_of(1997, 5, 15, 0, 0, 0, 0, 0, 0, 600, 1000)});
+    std::string table = written_by([&](Output& out) { print_daily_table(out, list, kEveryMinute); });
+    std::size_t footer_start = table.size() - 1;
+    for (int line = 0; line < 4; ++line)
+        footer_start = table.rfind('\n', footer_start - 1);
+    std::string footer = table.substr(footer_start + 1);
     EXPECT_EQ(footer, sjis("+----------+--------------+--------------+----+---------+\n"
                            "|   ＬＸ使用時間    ：約  8760 時間  0 分( 525600 分)      |\n"
                            "|   シリアル使用時間：約 13333 分   20 秒( 800000 秒)      |\n"

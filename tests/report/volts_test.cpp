@@ -1,50 +1,14 @@
 #include "report/volts.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "support/printf_reference.h"
+
 namespace {
-
-double divisor_of(VoltsUnit unit) { return unit == VoltsUnit::millivolts ? 1000.0 : 100.0; }
-
-std::uint64_t power_of_ten(int exponent)
-{
-    std::uint64_t power = 1;
-    while (exponent-- > 0)
-        power *= 10;
-    return power;
-}
-
-// The volts text worked out on decimal digits: the C library's "%.15e" gives
-// the quotient to 16 significant digits, correctly rounded; that decimal is
-// cut after its third decimal and rounded half up to hundredths, the sign
-// written apart.
-std::string reference_volts(int value, VoltsUnit unit)
-{
-    char scientific[32];
-    std::snprintf(scientific, sizeof scientific, "%.15e", value / divisor_of(unit));
-    const bool negative = scientific[0] == '-';
-    const char* mantissa = scientific + (negative ? 1 : 0);  // d.ddddddddddddddde+XX
-    std::string digits(1, mantissa[0]);
-    digits.append(mantissa + 2, 15);
-    const int exponent = std::atoi(std::strchr(mantissa, 'e') + 1);
-    // The 16 digits are an integer times 10^(exponent - 15); a thousandth is 10^-3.
-    const std::uint64_t thousandths = std::stoull(digits) / power_of_ten(12 - exponent);
-    const std::uint64_t hundredths = thousandths / 10 + (thousandths % 10 >= 5 ? 1 : 0);
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%llu.%02llu", negative ? "-" : "",
-                  static_cast<unsigned long long>(hundredths / 100),
-                  static_cast<unsigned long long>(hundredths % 100));
-    std::string result = text;
-    if (result.size() < 4)
-        result.insert(0, 4 - result.size(), ' ');
-    return result;
-}
 
 std::string formatted(int value, VoltsUnit unit)
 {
@@ -103,13 +67,13 @@ TEST(VoltsText, EveryValueOfBothUnitsEqualsFormatVolts)
 {
     for (VoltsUnit unit : {VoltsUnit::millivolts, VoltsUnit::hundredths})
         for (int value = INT16_MIN; value <= INT16_MAX; ++value)
-            ASSERT_EQ(volts_text(static_cast<std::int16_t>(value), unit), formatted(value, unit))
+            ASSERT_EQ(text_of(volts_text(static_cast<std::int16_t>(value), unit)), formatted(value, unit))
                 << value << " " << unit_name(unit);
 }
 
 TEST(VoltsText, RepeatedCallsGiveTheSameText)
 {
-    EXPECT_EQ(volts_text(6505, VoltsUnit::millivolts), "6.51");
-    EXPECT_EQ(volts_text(6505, VoltsUnit::hundredths), "65.05");
-    EXPECT_EQ(volts_text(6505, VoltsUnit::millivolts), "6.51");
+    EXPECT_EQ(text_of(volts_text(6505, VoltsUnit::millivolts)), "6.51");
+    EXPECT_EQ(text_of(volts_text(6505, VoltsUnit::hundredths)), "65.05");
+    EXPECT_EQ(text_of(volts_text(6505, VoltsUnit::millivolts)), "6.51");
 }

@@ -1,0 +1,41 @@
+#include "report/figures.h"
+
+#include <algorithm>
+
+UsageTotals usage_totals(const DayList& list)
+{
+    UsageTotals totals = {static_cast<std::int64_t>(list.days.size()), 0, 0};
+    for (const DayEntry& day : list.days) {
+        totals.record_total += static_cast<std::int64_t>(day.record_count);
+        totals.serial_units += static_cast<std::int64_t>(day.serial_units);
+    }
+    return totals;
+}
+
+void column_counts(const DayList& list, const WindowSettings& window, std::int64_t counts[kMaxChartWidth])
+{
+    std::fill(counts, counts + kMaxChartWidth, 0);
+    for (const DayEntry& day : list.days)
+        for (int column = 0; column < window.chartWidth; ++column)
+            counts[column] += slot_mark(day, column) != SlotMark::idle;
+}
+
+void append_date(Line& line, const Date& date)
+{
+    append_number(line, date.year, 4);
+    append_text(line, "/");
+    append_number(line, date.month, 2, Padding::zeros);
+    append_text(line, "/");
+    append_number(line, date.day, 2, Padding::zeros);
+}
+
+void append_record_count(Line& line, std::int64_t count) { append_number(line, count, 4); }
+
+void append_serial_time(Line& line, std::int64_t units, std::string_view minutes, std::string_view seconds)
+{
+    std::int64_t total = serial_seconds(units);
+    append_number(line, total / 60, 3);
+    append_text(line, minutes);
+    append_number(line, total % 60, 2);
+    append_text(line, seconds);
+}
