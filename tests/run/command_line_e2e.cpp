@@ -2,8 +2,8 @@
 // the report mode, the leftmost other argument names the log.
 //
 // Mode 3 shows itself as the record listing and a mode outside 0 to 4 as an
-// empty standard output; for the other reports only the exit status counts
-// here, their contents are checked with the reports.
+// empty standard output; the other reports by their first line here, their
+// contents are checked with the reports.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "support/program_run_compare.h"
 #include "support/run_program.h"
 #include "support/sample_records.h"
+#include "support/sjis.h"
 
 namespace {
 
@@ -82,31 +83,49 @@ TEST_F(CommandLineTest, AbsolutePathOfAnExistingLogIsAnOption)
     EXPECT_EQ(sandbox.run({"-3", sandbox.path("a.log")}), kDefaultLogListed);
 }
 
-// No option, an option without digits, or one whose low 16 bits are 0.
-TEST_F(CommandLineTest, DailyChartOptions)
-{
-    const std::vector<std::vector<std::string>> daily_chart = {
-        {}, {"-"}, {"/"}, {"-x"}, {"/abc"}, {"-", "-3"}, {"-x", "-3"}, {"/tmp/x.log", "-3"}, {"-65536", "-3"},
-    };
-    for (const std::vector<std::string>& args : daily_chart) {
-        SCOPED_TRACE(testing::PrintToString(args));
-        const ProgramRun run = sandbox.run(args);
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.err, "");
-        EXPECT_NE(run.out, kAprilLine) << "the record listing is mode 3, not the daily chart";
-    }
-}
+// The first line of each report of the sample record in the window 8 to 17,
+// as UTF-8.
+constexpr const char* kChartFirstLine = "       8     9     10    11    12    13    14    15    16    17    \n";
+constexpr const char* kHistogramFirstLine = "   ↑\n";
+constexpr const char* kTableFirstLine = "+----------+--------------+--------------+----+---------+\n";
+constexpr const char* kListingFirstLine = "1997/04/02,2.65,2.66,2.64,2.93,2.94,2.91,   1,  1分 0秒\n";
 
-TEST_F(CommandLineTest, EveryReportModeCompletes)
+std::string first_line(const std::string& out) { return out.substr(0, out.find('\n') + 1); }
+
+struct ReportCase {
+    std::vector<std::string> args;
+    const char* first_line;
+};
+
+// No option, an option without digits, or one whose low 16 bits are 0,
+// give the daily chart; the other options the report of their mode.
+const ReportCase kReports[] = {
+    {{}, kChartFirstLine},
+    {{"-"}, kChartFirstLine},
+    {{"/"}, kChartFirstLine},
+    {{"-x"}, kChartFirstLine},
+    {{"/abc"}, kChartFirstLine},
+    {{"-", "-3"}, kChartFirstLine},
+    {{"-x", "-3"}, kChartFirstLine},
+    {{"/tmp/x.log", "-3"}, kChartFirstLine},
+    {{"-65536", "-3"}, kChartFirstLine},
+    {{"-0"}, kChartFirstLine},
+    {{"-1"}, kHistogramFirstLine},
+    {{"-2"}, kTableFirstLine},
+    {{"-4"}, kListingFirstLine},
+    {{"/4"}, kListingFirstLine},
+    {{"-2", "-4"}, kTableFirstLine},
+    {{"-65538"}, kTableFirstLine},  // 0x10002
+};
+
+TEST_F(CommandLineTest, EveryReportModeWritesItsReport)
 {
-    const std::vector<std::vector<std::string>> report_modes = {
-        {"-0"}, {"-1"}, {"-2"}, {"-4"}, {"/4"}, {"-2", "-4"}, {"-65538"},
-    };
-    for (const std::vector<std::string>& args : report_modes) {
-        SCOPED_TRACE(testing::PrintToString(args));
-        const ProgramRun run = sandbox.run(args);
+    for (const ReportCase& c : kReports) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const ProgramRun run = sandbox.run(c.args);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
+        EXPECT_EQ(first_line(run.out), sjis(c.first_line));
     }
 }
 

@@ -132,6 +132,16 @@ TEST_F(MemoryTest, RecordWhoseDayFindsNoMemoryIsNotListed)
     EXPECT_TRUE(again.out == run.out) << "the listing differs";
 }
 
+// Output that cannot be written stops the read at once: the listing of a
+// log whose days would not fit the memory ends with the lost output, long
+// before the days fill it.
+TEST_F(MemoryTest, LostOutputStopsTheReadBeforeMemoryRunsOut)
+{
+    sandbox.write_log(log_of_distinct_dates(kManyDates));
+    EXPECT_EQ(sandbox.run({"-3"}, {.stdout_file = "/dev/full", .address_space_limit = kTightLimit}),
+              failed_with("Can't write to standard output\n"));
+}
+
 // The usage histogram writes each bar row as it makes it: beyond what the
 // days themselves need, it takes no memory. A run that holds the days but
 // writes nothing needs as much address space as one that writes the
