@@ -137,8 +137,13 @@ Failure read_log_file(const CommandLine& command, const WindowSettings& window, 
                       Output& out, LogOpener open_log)
 {
     LogFile log;
-    if (!start_log_file(open_log(command.log_path), log))
-        return Failure::log_unopened;
+    try {
+        if (!start_log_file(open_log(command.log_path), log))
+            return Failure::log_unopened;
+    } catch (const std::bad_alloc&) {
+        close_log_file(log);  // the log's own, not left open
+        return Failure::no_memory;
+    }
     Failure failure = read_log(log, command, window, days, out);
     close_log_file(log);
     return failure;

@@ -1,0 +1,200 @@
+// Memory that runs out at any allocation of a run, tried at every one.
+//
+// This program replaces the global operator new with one that counts the
+// allocations of a run and throws std::bad_alloc at the n-th, so it is a
+// test program of its own. battrep runs in process (run_battrep) for every
+// n from 1 to past the allocations of a whole run, in every report mode,
+// with standard output captured and with standard output lost (/dev/full).
+// Each run ends with exit 0 and its whole report, or exit 1 and exactly one
+// message: "Not enough memory!" whenever an allocation failed, which wins
+// over lost output. A crash ends the program and so fails the test.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/output.h"
+#include "run/driver.h"
+#include "support/log_builder.h"
+
+namespace {
+
+long allocations = 0;         // since counting began
+long failing_allocation = 0;  // the one that throws, counting from 1; 0: not counting
+bool allocation_failed = false;
+
+void start_counting(long fail_at)
+{
+    allocations = 0;
+    failing_allocation = fail_at;
+    allocation_failed = false;
+}
+
+void stop_counting() { failing_allocation = 0; }
+
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    if (failing_allocation != 0 && ++allocations == failing_allocation) {
+        allocation_failed = true;
+        throw std::bad_alloc();
+    }
+    if (void* block = std::malloc(size == 0 ? 1 : size))
+        return block;
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+
+namespace {
+
+constexpr const char* kNoMemory = "Not enough memory!\n";
+constexpr const char* kOutputLost = "Can't write to standard output\n";
+
+// Room for everything a run here writes, so that capturing it never
+// allocates.
+constexpr std::size_t kCaptureRoom = 1 << 20;
+
+// 60 dates of three records each, one of them with serial use: enough days
+// that the list and its index grow more than once.
+std::string sample_log()
+{
+    std::vector<LogRecordFields> records;
+    for (int n = 0; n < 60; ++n) {
+        LogRecordFields r{.year = 1997, .month = n / 28 + 1, .day = n % 28 + 1, .hour = 9};
+        for (int minute : {0, 10, 20}) {
+            r.minute = minute;
+            r.serial = minute == 10 ? 0x21 : 0;
+            records.push_back(r);
+        }
+    }
+    return log_of(records);
+}
+
+struct RunResult {
+    int status;
+    std::string out;  // empty when standard output was lost
+    std::string err;
+    long allocations;  // that the run made, the failing one included
+};
+
+// Counts the allocations and lets them all be made.
+constexpr long kCountOnly = -1;
+
+// A folder with battrep.env and battrep.log, the current folder while the
+// tests run.
+class FailingAllocationTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = std::filesystem::temp_directory_path() / ("battrep-alloc-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "battrep.env", std::ios::binary) << "8,17,5\n";
+        std::ofstream(folder / "battrep.log", std::ios::binary) << sample_log();
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+    }
+
+    static void TearDownTestSuite()
+    {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(folder);
+    }
+
+    // Runs battrep in `mode` on the log, its `fail_at`-th allocation
+    // failing (or kCountOnly), standard output captured or lost.
+    static RunResult run(const std::string& mode, long fail_at, bool output_lost)
+    {
+        static Output out, err;  // large buffers, kept off the stack
+        RunResult result{-1, {}, {}, 0};
+        result.out.reserve(kCaptureRoom);
+        result.err.reserve(kCaptureRoom);
+        std::FILE* full = nullptr;
+        if (output_lost) {
+            full = std::fopen("/dev/full", "w");
+            bind_output(out, full);
+        } else {
+            capture_output(out, &result.out);
+        }
+        capture_output(err, &result.err);
+        const char* argv[] = {"./battrep", mode.c_str(), "battrep.log"};
+        start_counting(fail_at);
+        result.status = run_battrep(3, argv, out, err);
+        result.allocations = allocations;
+        stop_counting();
+        if (full)
+            std::fclose(full);
+        return result;
+    }
+
+    static std::filesystem::path folder;
+    static std::filesystem::path previous;
+};
+
+std::filesystem::path FailingAllocationTest::folder;
+std::filesystem::path FailingAllocationTest::previous;
+
+const char* const kModes[] = {"-0", "-1", "-2", "-3", "-4", "-7"};
+
+TEST_F(FailingAllocationTest, EveryAllocationOfACapturedRun)
+{
+    for (const char* mode : kModes) {
+        SCOPED_TRACE(mode);
+        const RunResult whole = run(mode, kCountOnly, false);
+        ASSERT_EQ(whole.status, 0);
+        ASSERT_EQ(whole.err, "");
+        const long count = whole.allocations;
+        ASSERT_GT(count, 5) << "the run should allocate";
+        for (long n = 1; n <= count + 1; ++n) {
+            SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(count));
+            const RunResult r = run(mode, n, false);
+            if (allocation_failed) {
+                EXPECT_EQ(r.status, 1);
+                EXPECT_EQ(r.err, kNoMemory);
+                // What was written before stays, whole lines of the report.
+                EXPECT_EQ(r.out, whole.out.substr(0, r.out.size()));
+                EXPECT_TRUE(r.out.empty() || r.out.back() == '\n');
+            } else {
+                EXPECT_EQ(r.status, 0);
+                EXPECT_EQ(r.err, "");
+                EXPECT_TRUE(r.out == whole.out) << "the report differs";
+            }
+        }
+    }
+}
+
+TEST_F(FailingAllocationTest, EveryAllocationOfARunWhoseOutputIsLost)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "no /dev/full";
+#endif
+    for (const char* mode : kModes) {
+        SCOPED_TRACE(mode);
+        const bool writes = std::string(mode) != "-7";
+        const long count = run(mode, kCountOnly, true).allocations;
+        for (long n = 1; n <= count + 1; ++n) {
+            SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(count));
+            const RunResult r = run(mode, n, true);
+            if (allocation_failed) {
+                EXPECT_EQ(r.status, 1);
+                EXPECT_EQ(r.err, kNoMemory);
+            } else {
+                EXPECT_EQ(r.status, writes ? 1 : 0);
+                EXPECT_EQ(r.err, writes ? kOutputLost : "");
+            }
+        }
+    }
+}
+
+}  // namespace
