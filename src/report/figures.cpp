@@ -30,12 +30,3 @@ void append_date(Line& line, const Date& date)
 }
 
 void append_record_count(Line& line, std::int64_t count) { append_number(line, count, 4); }
-
-void append_serial_time(Line& line, std::int64_t units, std::string_view minutes, std::string_view seconds)
-{
-    std::int64_t total = serial_seconds(units);
-    append_number(line, total / 60, 3);
-    append_text(line, minutes);
-    append_number(line, total % 60, 2);
-    append_text(line, seconds);
-}

@@ -58,5 +58,13 @@ inline void append_battery_volts(Line& line, const BatteryFigures& battery, std:
 void append_record_count(Line& line, std::int64_t count);
 
 // Appends the serial-use time of `units` as minutes, `minutes`, seconds and
-// `seconds` ("%3d分%2d秒" with the units' texts given).
-void append_serial_time(Line& line, std::int64_t units, std::string_view minutes, std::string_view seconds);
+// `seconds` ("%3d分%2d秒" with the units' texts given). Inline, so that the
+// texts are copied at their known size.
+inline void append_serial_time(Line& line, std::int64_t units, std::string_view minutes, std::string_view seconds)
+{
+    std::int64_t total = serial_seconds(units);
+    append_number(line, total / 60, 3);
+    append_text(line, minutes);
+    append_number(line, total % 60, 2);
+    append_text(line, seconds);
+}

@@ -50,8 +50,9 @@ void print_table_header(Output& out)
 
 // Appends a day's fields: date, six volts, record count and serial-use
 // time, with `separator` between them.
-void append_day_fields(Line& line, const DayEntry& day, std::string_view separator)
+void append_day_fields(Line& line, const DayEntry& day, char separator_character)
 {
+    std::string_view separator(&separator_character, 1);
     append_date(line, day.date);
     append_battery_volts(line, day.battery, separator);
     append_text(line, separator);
@@ -64,7 +65,7 @@ void print_table_row(Output& out, const DayEntry& day)
 {
     Line line;
     append_text(line, "|");
-    append_day_fields(line, day, "|");
+    append_day_fields(line, day, '|');
     append_text(line, "|");
     put_line(out, line);
 }
@@ -123,7 +124,7 @@ void print_day_listing(Output& out, const DayList& list)
         if (out.failed)
             return;
         Line line;
-        append_day_fields(line, day, ",");
+        append_day_fields(line, day, ',');
         put_line(out, line);
     }
 }
