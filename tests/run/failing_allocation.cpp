@@ -1,8 +1,8 @@
 // Memory that runs out at any allocation of a run, tried at every one.
 //
 // This program replaces the global operator new with one that counts the
-// allocations of a run and throws std::bad_alloc at the n-th, so it is a
-// test program of its own. battrep runs in process (run_battrep) for every
+// allocations of a run and throws std::bad_alloc at the n-th
+// (support/failing_new.h), so it is a test program of its own. battrep runs in process (run_battrep) for every
 // n from 1 to past the allocations of a whole run, in every report mode,
 // with standard output captured and with standard output lost (/dev/full).
 // Each run ends with exit 0 and its whole report, or exit 1 and exactly one
@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -21,41 +20,8 @@
 
 #include "platform/output.h"
 #include "run/driver.h"
+#include "support/failing_new.h"
 #include "support/log_builder.h"
-
-namespace {
-
-long allocations = 0;         // since counting began
-long failing_allocation = 0;  // the one that throws, counting from 1; 0: not counting
-bool allocation_failed = false;
-
-void start_counting(long fail_at)
-{
-    allocations = 0;
-    failing_allocation = fail_at;
-    allocation_failed = false;
-}
-
-void stop_counting() { failing_allocation = 0; }
-
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    if (failing_allocation != 0 && ++allocations == failing_allocation) {
-        allocation_failed = true;
-        throw std::bad_alloc();
-    }
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-        return block;
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -89,8 +55,6 @@ struct RunResult {
     long allocations;  // that the run made, the failing one included
 };
 
-// Counts the allocations and lets them all be made.
-constexpr long kCountOnly = -1;
 
 // A folder with battrep.env and battrep.log, the current folder while the
 // tests run.
@@ -129,10 +93,10 @@ protected:
         }
         capture_output(err, &result.err);
         const char* argv[] = {"./battrep", mode.c_str(), "battrep.log"};
-        start_counting(fail_at);
+        start_failing_new(fail_at);
         result.status = run_battrep(3, argv, out, err);
-        result.allocations = allocations;
-        stop_counting();
+        result.allocations = failing_new_count();
+        stop_failing_new();
         if (full)
             std::fclose(full);
         return result;
@@ -159,7 +123,7 @@ TEST_F(FailingAllocationTest, EveryAllocationOfACapturedRun)
         for (long n = 1; n <= count + 1; ++n) {
             SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(count));
             const RunResult r = run(mode, n, false);
-            if (allocation_failed) {
+            if (failing_new_failed()) {
                 EXPECT_EQ(r.status, 1);
                 EXPECT_EQ(r.err, kNoMemory);
                 // What was written before stays, whole lines of the report.
@@ -186,7 +150,7 @@ TEST_F(FailingAllocationTest, EveryAllocationOfARunWhoseOutputIsLost)
         for (long n = 1; n <= count + 1; ++n) {
             SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(count));
             const RunResult r = run(mode, n, true);
-            if (allocation_failed) {
+            if (failing_new_failed()) {
                 EXPECT_EQ(r.status, 1);
                 EXPECT_EQ(r.err, kNoMemory);
             } else {

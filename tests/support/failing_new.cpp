@@ -1,0 +1,44 @@
+// Kept apart from the tests that use it, so that no allocation or release
+// of theirs is inlined against these.
+#include "support/failing_new.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+long allocations = 0;         // since counting began
+long failing_allocation = 0;  // the one that throws, counting from 1; 0: not counting
+bool allocation_failed = false;
+
+}  // namespace
+
+void start_failing_new(long fail_at)
+{
+    allocations = 0;
+    failing_allocation = fail_at;
+    allocation_failed = false;
+}
+
+void stop_failing_new() { failing_allocation = 0; }
+
+long failing_new_count() { return allocations; }
+
+bool failing_new_failed() { return allocation_failed; }
+
+void* operator new(std::size_t size)
+{
+    if (failing_allocation != 0 && ++allocations == failing_allocation) {
+        allocation_failed = true;
+        throw std::bad_alloc();
+    }
+    if (void* block = std::malloc(size == 0 ? 1 : size))
+        return block;
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
