@@ -37,21 +37,16 @@ void append_date(Line& line, const Date& date);
 
 // Appends the six battery figures in volts, each after `separator`: main
 // average, highest and lowest, then the same for the sub battery. Inline,
-// so that the separator is copied at its known size.
+// so that the separator is copied at its known size; the six texts come
+// from one call.
 inline void append_battery_volts(Line& line, const BatteryFigures& battery, std::string_view separator)
 {
-    append_text(line, separator);
-    append_volts(line, battery.main_average, VoltsUnit::millivolts);
-    append_text(line, separator);
-    append_volts(line, battery.main_highest, VoltsUnit::hundredths);
-    append_text(line, separator);
-    append_volts(line, battery.main_lowest, VoltsUnit::hundredths);
-    append_text(line, separator);
-    append_volts(line, battery.sub_average, VoltsUnit::millivolts);
-    append_text(line, separator);
-    append_volts(line, battery.sub_highest, VoltsUnit::hundredths);
-    append_text(line, separator);
-    append_volts(line, battery.sub_lowest, VoltsUnit::hundredths);
+    VoltsText texts[6];
+    battery_volts_texts(battery, texts);
+    for (const VoltsText& text : texts) {
+        append_text(line, separator);
+        append_volts_text(line, text);
+    }
 }
 
 // Appends a record count right-aligned in four characters ("%4d").

@@ -80,13 +80,11 @@ inline void append_number(Line& line, std::int64_t value, int width, Padding pad
     line.length += width;
 }
 
-// Appends `value` in volts with two decimals ("%4.2f" of value / divisor).
-// Where the line has room for a whole VoltsText, all of it is copied at
-// once, and the line ends after its characters; a later field overwrites the
-// rest.
-inline void append_volts(Line& line, std::int16_t value, VoltsUnit unit)
+// Appends the text of `volts`. Where the line has room for a whole
+// VoltsText, all of it is copied at once, and the line ends after its
+// characters; a later field overwrites the rest.
+inline void append_volts_text(Line& line, const VoltsText& volts)
 {
-    VoltsText volts = volts_text(value, unit);
     if (static_cast<int>(sizeof volts) <= kLineBufferSize - line.length) {
         std::memcpy(line.text + line.length, &volts, sizeof volts);
         line.length += volts.length;
@@ -94,6 +92,9 @@ inline void append_volts(Line& line, std::int16_t value, VoltsUnit unit)
         append_text(line, text_of(volts));
     }
 }
+
+// Appends `value` in volts with two decimals ("%4.2f" of value / divisor).
+inline void append_volts(Line& line, std::int16_t value, VoltsUnit unit) { append_volts_text(line, volts_text(value, unit)); }
 
 // The line's text.
 inline std::string_view line_text(const Line& line) { return {line.text, static_cast<std::size_t>(line.length)}; }

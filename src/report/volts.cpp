@@ -89,3 +89,13 @@ VoltsText volts_text(std::int16_t value, VoltsUnit unit)
     VoltsText& cached = volts_cache[unit == VoltsUnit::millivolts][static_cast<std::uint16_t>(value)];
     return cached.length != 0 ? cached : cache_volts(cached, value, unit);
 }
+
+void battery_volts_texts(const BatteryFigures& battery, VoltsText texts[6])
+{
+    texts[0] = volts_text(battery.main_average, VoltsUnit::millivolts);
+    texts[1] = volts_text(battery.main_highest, VoltsUnit::hundredths);
+    texts[2] = volts_text(battery.main_lowest, VoltsUnit::hundredths);
+    texts[3] = volts_text(battery.sub_average, VoltsUnit::millivolts);
+    texts[4] = volts_text(battery.sub_highest, VoltsUnit::hundredths);
+    texts[5] = volts_text(battery.sub_lowest, VoltsUnit::hundredths);
+}

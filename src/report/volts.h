@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "log/record.h"
+
 enum class VoltsUnit { millivolts, hundredths };
 
 // Longest text: "-327.68", and room for its end.
@@ -29,6 +31,11 @@ struct VoltsText {
 
 // The text of format_volts for `value` in `unit`.
 VoltsText volts_text(std::int16_t value, VoltsUnit unit);
+
+// The texts of the six figures of `battery` into `texts`, in the order the
+// reports show them: main average, highest and lowest, then the same for
+// the sub battery. One call for the six, as every row shows all of them.
+void battery_volts_texts(const BatteryFigures& battery, VoltsText texts[6]);
 
 // The characters of `volts`.
 inline std::string_view text_of(const VoltsText& volts) { return {volts.text, volts.length}; }
