@@ -344,7 +344,8 @@ void put_day_row(Output& out, const DayEntry& day, std::int64_t y, const CellTex
 // The time of the start of chart column `column`, "8:12".
 void put_slot_time(Output& out, const WindowSettings& window, int column)
 {
-    Line minute;
+    LineRoom room;
+    Line minute = line_in(room);
     append_number(minute, column % window.slotsPerHour * 60 / window.slotsPerHour, 2, Padding::zeros);
     put_number(out, window.start_hour + column / window.slotsPerHour);
     put_text(out, ":");

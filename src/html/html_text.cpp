@@ -65,14 +65,16 @@ void put_escaped(Output& out, std::string_view text)
 
 void put_number(Output& out, std::int64_t value)
 {
-    Line line;
+    LineRoom room;
+    Line line = line_in(room);
     append_number(line, value, 1);
     put_text(out, line_text(line));
 }
 
 void put_date(Output& out, const Date& date)
 {
-    Line line;
+    LineRoom room;
+    Line line = line_in(room);
     append_date(line, date);
     put_text(out, line_text(line));
 }

@@ -166,10 +166,11 @@ constexpr std::string_view kTableHead =
 void put_table_row(Output& out, const DayEntry& day)
 {
     constexpr std::string_view kBetweenCells = "</td><td>";
-    Line volts;
+    LineRoom volts_room, counts_room;
+    Line volts = line_in(volts_room);
     append_date(volts, day.date);
     append_battery_volts(volts, day.battery, kBetweenCells);
-    Line counts;
+    Line counts = line_in(counts_room);
     append_text(counts, kBetweenCells);
     append_record_count(counts, static_cast<std::int64_t>(day.record_count));
     append_text(counts, kBetweenCells);

@@ -59,6 +59,15 @@ void put_line(Output& out, std::string_view text)
     out.used += text.size() + 1;
 }
 
+char* room_at_end(Output& out, std::size_t size)
+{
+    if (size > Output::kCapacity - out.used)
+        drain(out);
+    return out.buffer + out.used;
+}
+
+void take_room(Output& out, std::size_t size) { out.used += size; }
+
 bool flush_output(Output& out)
 {
     drain(out);

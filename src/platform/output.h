@@ -32,6 +32,13 @@ void put_text(Output& out, std::string_view text);
 // Appends `text` and a newline.
 void put_line(Output& out, std::string_view text);
 
+// Room for `size` bytes (below kCapacity) at the end of the buffer, for text
+// written there in place; a buffer without that room goes to the stream
+// first.
+char* room_at_end(Output& out, std::size_t size);
+// Takes the first `size` bytes of room_at_end's room as output.
+void take_room(Output& out, std::size_t size);
+
 // Hands everything buffered to the stream and flushes it. Returns false
 // when any write of this Output has failed.
 bool flush_output(Output& out);

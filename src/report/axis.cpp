@@ -7,9 +7,9 @@ constexpr std::string_view kHistogramLabelPrefix = "     ";
 // "   ＋": the histogram's vertical axis meets the tick row (full-width plus sign).
 constexpr std::string_view kHistogramTickPrefix = "   \x81\x7B";
 
-Line hour_label_row(std::string_view prefix, const WindowSettings& window)
+void put_hour_label_row(Output& out, std::string_view prefix, const WindowSettings& window)
 {
-    Line row;
+    Line row = start_line(out);
     append_text(row, prefix);
     for (int hour = window.start_hour; hour <= window.end_hour; ++hour) {
         append_number(row, hour, 1);
@@ -17,29 +17,29 @@ Line hour_label_row(std::string_view prefix, const WindowSettings& window)
         for (int column = label_width; column < window.slotsPerHour; ++column)
             append_text(row, " ");
     }
-    return row;
+    end_line(out, row);
 }
 
-Line tick_row(std::string_view prefix, const WindowSettings& window)
+void put_tick_row(Output& out, std::string_view prefix, const WindowSettings& window)
 {
-    Line row;
+    Line row = start_line(out);
     append_text(row, prefix);
     for (int hour = window.start_hour; hour <= window.end_hour; ++hour) {
         append_text(row, "+");
         for (int column = 1; column < window.slotsPerHour; ++column)
             append_text(row, "-");
     }
-    return row;
+    end_line(out, row);
 }
 
 void print_chart_axis(Output& out, const WindowSettings& window)
 {
-    put_line(out, hour_label_row(kChartAxisPrefix, window));
-    put_line(out, tick_row(kChartAxisPrefix, window));
+    put_hour_label_row(out, kChartAxisPrefix, window);
+    put_tick_row(out, kChartAxisPrefix, window);
 }
 
 void print_histogram_axis(Output& out, const WindowSettings& window)
 {
-    put_line(out, tick_row(kHistogramTickPrefix, window));
-    put_line(out, hour_label_row(kHistogramLabelPrefix, window));
+    put_tick_row(out, kHistogramTickPrefix, window);
+    put_hour_label_row(out, kHistogramLabelPrefix, window);
 }

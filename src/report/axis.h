@@ -14,10 +14,10 @@
 #include "report/line.h"
 #include "settings/window.h"
 
-// `prefix` followed by the hour labels of `window`.
-Line hour_label_row(std::string_view prefix, const WindowSettings& window);
-// `prefix` followed by the tick marks of `window`.
-Line tick_row(std::string_view prefix, const WindowSettings& window);
+// Writes `prefix` followed by the hour labels of `window`.
+void put_hour_label_row(Output& out, std::string_view prefix, const WindowSettings& window);
+// Writes `prefix` followed by the tick marks of `window`.
+void put_tick_row(Output& out, std::string_view prefix, const WindowSettings& window);
 
 // The axis above the daily chart: label row, then tick row.
 void print_chart_axis(Output& out, const WindowSettings& window);

@@ -12,14 +12,14 @@ constexpr char kMarkCharacters[] = {'.', '*', 'O'};
 
 void print_day_chart_line(Output& out, std::int64_t day_number, const DayEntry& day, int width)
 {
-    Line line;
+    Line line = start_line(out);
     append_number(line, day_number, 2, Padding::zeros);
     append_text(line, ">");
     append_number(line, day.date.month, 2, Padding::zeros);
     append_number(line, day.date.day, 2, Padding::zeros);
     for (int column = 0; column < width; ++column)
         append_text(line, {&kMarkCharacters[static_cast<int>(slot_mark(day, column))], 1});
-    put_line(out, line);
+    end_line(out, line);
 }
 
 }  // namespace

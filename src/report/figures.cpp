@@ -20,13 +20,3 @@ void column_counts(const DayList& list, const WindowSettings& window, std::int64
             counts[column] += slot_mark(day, column) != SlotMark::idle;
 }
 
-void append_date(Line& line, const Date& date)
-{
-    append_number(line, date.year, 4);
-    append_text(line, "/");
-    append_number(line, date.month, 2, Padding::zeros);
-    append_text(line, "/");
-    append_number(line, date.day, 2, Padding::zeros);
-}
-
-void append_record_count(Line& line, std::int64_t count) { append_number(line, count, 4); }

@@ -33,7 +33,14 @@ void column_counts(const DayList& list, const WindowSettings& window, std::int64
 inline std::int64_t serial_seconds(std::int64_t units) { return units * kSerialUnitSeconds; }
 
 // Appends `date` as year/month/day: "1997/05/12" ("%4d/%02d/%02d").
-void append_date(Line& line, const Date& date);
+inline void append_date(Line& line, const Date& date)
+{
+    append_number(line, date.year, 4);
+    append_text(line, "/");
+    append_number(line, date.month, 2, Padding::zeros);
+    append_text(line, "/");
+    append_number(line, date.day, 2, Padding::zeros);
+}
 
 // Appends the six battery figures in volts, each after `separator`: main
 // average, highest and lowest, then the same for the sub battery. Inline,
@@ -50,7 +57,7 @@ inline void append_battery_volts(Line& line, const BatteryFigures& battery, std:
 }
 
 // Appends a record count right-aligned in four characters ("%4d").
-void append_record_count(Line& line, std::int64_t count);
+inline void append_record_count(Line& line, std::int64_t count) { append_number(line, count, 4); }
 
 // Appends the serial-use time of `units` as minutes, `minutes`, seconds and
 // `seconds` ("%3d分%2d秒" with the units' texts given). Inline, so that the

@@ -15,13 +15,13 @@ namespace {
 
 // Bar row `row` (0 at the bottom): "*" where the column was marked on more
 // than `row` days.
-Line bar_row(std::int64_t row, const std::int64_t* counts, int width)
+void put_bar_row(Output& out, std::int64_t row, const std::int64_t* counts, int width)
 {
-    Line line;
+    Line line = start_line(out);
     append_text(line, kBarRowPrefix);
     for (int column = 0; column < width; ++column)
         append_text(line, counts[column] > row ? "*" : " ");
-    return line;
+    end_line(out, line);
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ void print_usage_histogram(Output& out, const DayList& list, const WindowSetting
     for (auto row = static_cast<std::int64_t>(list.days.size()) - 1; row >= 0; --row) {
         if (out.failed)
             return;
-        put_line(out, bar_row(row, counts, window.chartWidth));
+        put_bar_row(out, row, counts, window.chartWidth);
     }
     print_histogram_axis(out, window);
 }

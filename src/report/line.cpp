@@ -22,24 +22,26 @@ void put_digits(char* end, std::uint64_t magnitude, int digits)
     }
 }
 
-void append_repeated(Line& line, char c, int count)
+Line append_repeated(Line line, char c, int count)
 {
     for (; count > 0 && line.length < kLineBufferSize; --count)
         line.text[line.length++] = c;
+    return line;
 }
 
 }  // namespace
 
-void append_cut_text(Line& line, std::string_view text)
+Line append_cut_text(Line line, std::string_view text)
 {
     std::size_t size = std::min(text.size(), static_cast<std::size_t>(kLineBufferSize - line.length));
     std::memcpy(line.text + line.length, text.data(), size);
     line.length += static_cast<int>(size);
+    return line;
 }
 
 // A field that fits is written in its place; one that does not is put
 // together from its parts, each cut at the end of the line.
-void append_any_number(Line& line, std::int64_t value, int width, Padding padding)
+Line append_any_number(Line line, std::int64_t value, int width, Padding padding)
 {
     bool negative = value < 0;
     std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
@@ -55,12 +57,13 @@ void append_any_number(Line& line, std::int64_t value, int width, Padding paddin
             at[padding == Padding::zeros ? 0 : fill] = '-';
         put_digits(at + size, magnitude, digits);
         line.length += size;
-        return;
+        return line;
     }
     char digit_text[20];  // the digits of any 64-bit magnitude
     put_digits(digit_text + digits, magnitude, digits);
-    append_repeated(line, ' ', padding == Padding::spaces ? fill : 0);
+    line = append_repeated(line, ' ', padding == Padding::spaces ? fill : 0);
     append_text(line, negative ? "-" : "");
-    append_repeated(line, '0', padding == Padding::zeros ? fill : 0);
+    line = append_repeated(line, '0', padding == Padding::zeros ? fill : 0);
     append_text(line, {digit_text, static_cast<std::size_t>(digits)});
+    return line;
 }

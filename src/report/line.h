@@ -1,14 +1,18 @@
-// The line buffer that every report line with figures is built in.
+// The builder that every report line with figures is built with.
 //
-// A Line holds up to kLineBufferSize bytes and is built left to right by
-// the appenders below, then written with put_line. Each appender checks its
-// own room: a field that does not fit is cut at the end of the Line, never
-// written past it (the longest line any figures give, a day row with counts
-// of 19 digits, has 109 bytes). Numbers come out exactly as printf's "%Nd"
-// and "%0Nd" write them, for any value and width; volts as "%4.2f" by the
-// volts rule of report/volts.h.
+// A Line is built left to right in kLineBufferSize bytes of room: at the
+// end of the output's buffer (start_line, then end_line), or in a LineRoom
+// of the caller's. Each appender checks its own room: a field that does not
+// fit is cut at the end of the room, never written past it (the longest
+// line any figures give, a day row with counts of 19 digits, has 109
+// bytes). Numbers come out exactly as printf's "%Nd" and "%0Nd" write them,
+// for any value and width; volts as "%4.2f" by the volts rule of
+// report/volts.h. The builder is two words and lives apart from its bytes,
+// so that the compiler keeps it in registers while a line is built; the
+// appenders that are not inline take and return it by value.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -19,16 +23,34 @@
 constexpr int kLineBufferSize = 128;
 
 struct Line {
-    int length = 0;
+    char* text;  // kLineBufferSize bytes of room
+    int length;
+};
+
+// Room for a line of its own.
+struct LineRoom {
     char text[kLineBufferSize];
 };
+
+// An empty line in `room`.
+inline Line line_in(LineRoom& room) { return {room.text, 0}; }
+
+// An empty line in room at the end of the output's buffer.
+inline Line start_line(Output& out) { return {room_at_end(out, kLineBufferSize + 1), 0}; }
+
+// Ends the line begun with start_line: a newline, and the line is output.
+inline void end_line(Output& out, Line line)
+{
+    line.text[line.length] = '\n';
+    take_room(out, static_cast<std::size_t>(line.length) + 1);
+}
 
 // How a number is padded to its width: spaces before the sign ("%Nd") or
 // zeros after it ("%0Nd").
 enum class Padding { spaces, zeros };
 
-// Appends as much of `text` as the Line has room for.
-void append_cut_text(Line& line, std::string_view text);
+// `line` with as much of `text` appended as it has room for.
+Line append_cut_text(Line line, std::string_view text);
 
 // Appends `text`, cut at the end of the Line. Inline, so that the many short
 // fixed texts of a line are copied at their known size.
@@ -38,13 +60,13 @@ inline void append_text(Line& line, std::string_view text)
         std::memcpy(line.text + line.length, text.data(), text.size());
         line.length += static_cast<int>(text.size());
     } else {
-        append_cut_text(line, text);
+        line = append_cut_text(line, text);
     }
 }
 
-// Appends `value` in decimal, right-aligned in `width` characters with
-// `padding`, whatever the value and the width.
-void append_any_number(Line& line, std::int64_t value, int width, Padding padding);
+// `line` with `value` appended in decimal, right-aligned in `width`
+// characters with `padding`, whatever the value and the width.
+Line append_any_number(Line line, std::int64_t value, int width, Padding padding);
 
 // Fields of up to nine digits: their powers of ten fit 32 bits.
 constexpr int kShortFieldWidth = 9;
@@ -57,26 +79,42 @@ constexpr std::uint32_t power_of_ten(int exponent)
     return power;
 }
 
+// "00" to "99": the digits of a field are written two at a time.
+inline constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
 // Appends `value` in decimal, right-aligned in `width` characters with
 // `padding`; a number wider than `width` keeps all its digits, and a width
 // of 0 or less means none. Inline, so that each call's width and padding
 // are known: the numbers of the reports nearly all fill their field or
-// less, are not negative and fit the line, and are then written digit by
-// digit from the field's end.
+// less, are not negative and fit the line, and are then written with
+// leading zeros two digits at a time from the field's end, the zeros then
+// turned into spaces where the padding is spaces.
 inline void append_number(Line& line, std::int64_t value, int width, Padding padding = Padding::spaces)
 {
     if (!(width >= 1 && width <= kShortFieldWidth && value >= 0 && value < power_of_ten(width) &&
           width <= kLineBufferSize - line.length)) {
-        append_any_number(line, value, width, padding);
+        line = append_any_number(line, value, width, padding);
         return;
     }
-    char* at = line.text + line.length;
+    char* field = line.text + line.length;
     auto rest = static_cast<std::uint32_t>(value);
-    at[width - 1] = static_cast<char>('0' + rest % 10);
-    for (int i = width - 2; i >= 0; --i) {
-        rest /= 10;
-        at[i] = rest != 0 || padding == Padding::zeros ? static_cast<char>('0' + rest % 10) : ' ';
+    int digits = width;
+    for (; digits >= 2; digits -= 2) {
+        std::memcpy(field + digits - 2, &kDigitPairs[rest % 100 * 2], 2);
+        rest /= 100;
     }
+    if (digits == 1)
+        field[0] = static_cast<char>('0' + rest);
+    if (padding == Padding::spaces)
+        for (int lead = 0; lead < width - 1 && field[lead] == '0'; ++lead)
+            field[lead] = ' ';
     line.length += width;
 }
 
@@ -99,5 +137,3 @@ inline void append_volts(Line& line, std::int16_t value, VoltsUnit unit) { appen
 // The line's text.
 inline std::string_view line_text(const Line& line) { return {line.text, static_cast<std::size_t>(line.length)}; }
 
-// Writes the line and a newline.
-inline void put_line(Output& out, const Line& line) { put_line(out, line_text(line)); }

@@ -5,7 +5,7 @@
 
 void print_record_line(Output& out, const DecodedRecord& record)
 {
-    Line line;
+    Line line = start_line(out);
     append_date(line, record.date);
     append_text(line, ",");
     append_number(line, record.hour, 2, Padding::zeros);
@@ -16,5 +16,5 @@ void print_record_line(Output& out, const DecodedRecord& record)
     append_battery_volts(line, record.battery, ",");
     append_text(line, ",");
     append_number(line, serial_seconds(record.serial_units), 4);
-    put_line(out, line);
+    end_line(out, line);
 }

@@ -50,7 +50,7 @@ void print_table_header(Output& out)
 
 // Appends a day's fields: date, six volts, record count and serial-use
 // time, with `separator` between them.
-void append_day_fields(Line& line, const DayEntry& day, char separator_character)
+inline void append_day_fields(Line& line, const DayEntry& day, char separator_character)
 {
     std::string_view separator(&separator_character, 1);
     append_date(line, day.date);
@@ -63,11 +63,11 @@ void append_day_fields(Line& line, const DayEntry& day, char separator_character
 
 void print_table_row(Output& out, const DayEntry& day)
 {
-    Line line;
+    Line line = start_line(out);
     append_text(line, "|");
     append_day_fields(line, day, '|');
     append_text(line, "|");
-    put_line(out, line);
+    end_line(out, line);
 }
 
 // The texts around the three numbers of a total line: a total in sixtieths
@@ -86,7 +86,7 @@ constexpr TotalLineTexts kSerialTime = {kSerialTimeLabel, 3, kSerialMinutes, kSe
 
 void put_total_line(Output& out, const TotalLineTexts& texts, std::int64_t total)
 {
-    Line line;
+    Line line = start_line(out);
     append_text(line, texts.label);
     append_number(line, total / 60, texts.units_width);
     append_text(line, texts.after_units);
@@ -94,7 +94,7 @@ void put_total_line(Output& out, const TotalLineTexts& texts, std::int64_t total
     append_text(line, texts.open);
     append_number(line, total, 5);
     append_text(line, texts.close);
-    put_line(out, line);
+    end_line(out, line);
 }
 
 void print_usage_totals(Output& out, const UsageTotals& totals, int interval)
@@ -123,8 +123,8 @@ void print_day_listing(Output& out, const DayList& list)
     for (const DayEntry& day : list.days) {
         if (out.failed)
             return;
-        Line line;
+        Line line = start_line(out);
         append_day_fields(line, day, ',');
-        put_line(out, line);
+        end_line(out, line);
     }
 }

@@ -13,14 +13,16 @@ namespace {
 
 std::string number_text(std::int64_t value, int width)
 {
-    Line line;
+    LineRoom room;
+    Line line = line_in(room);
     append_number(line, value, width);
     return std::string(line_text(line));
 }
 
 std::string zero_padded_text(std::int64_t value, int width)
 {
-    Line line;
+    LineRoom room;
+    Line line = line_in(room);
     append_number(line, value, width, Padding::zeros);
     return std::string(line_text(line));
 }
@@ -84,8 +86,8 @@ TEST(AppendNumbers, EveryShortNumberMatchesPrintf)
     for (int filled : {0, 100, 123}) {
         for (std::int64_t value = -20; value <= 100020; ++value) {
             for (int width = 0; width <= 10; ++width) {
-                Line spaces, zeros;
-                spaces.length = zeros.length = filled;
+                LineRoom spaces_room, zeros_room;
+                Line spaces = {spaces_room.text, filled}, zeros = {zeros_room.text, filled};
                 append_number(spaces, value, width);
                 append_number(zeros, value, width, Padding::zeros);
                 std::string expected_spaces = printf_text("%*lld", value, width).substr(0, kLineBufferSize - filled);
@@ -110,7 +112,8 @@ TEST(AppendVolts, TwoDecimalVoltsOfEitherUnit)
         {266, VoltsUnit::hundredths, "2.66"},   {32767, VoltsUnit::hundredths, "327.67"},
     };
     for (const Case& c : cases) {
-        Line line;
+        LineRoom room;
+        Line line = line_in(room);
         append_volts(line, c.value, c.unit);
         EXPECT_EQ(line_text(line), c.text) << c.value;
     }
@@ -120,8 +123,8 @@ TEST(AppendVolts, TwoDecimalVoltsOfEitherUnit)
 TEST(AppendVolts, CutAtTheEndOfTheLine)
 {
     for (int filled = kLineBufferSize - 9; filled <= kLineBufferSize; ++filled) {
-        Line line;
-        line.length = filled;
+        LineRoom room;
+        Line line = {room.text, filled};
         append_volts(line, -32768, VoltsUnit::hundredths);
         EXPECT_EQ(std::string(line_text(line)).substr(static_cast<std::size_t>(filled)),
                   std::string("-327.68").substr(0, static_cast<std::size_t>(kLineBufferSize - filled)))
@@ -131,7 +134,8 @@ TEST(AppendVolts, CutAtTheEndOfTheLine)
 
 TEST(Line, AppendersBuildALineLeftToRight)
 {
-    Line line;
+    LineRoom room;
+    Line line = line_in(room);
     append_number(line, 1997, 4);
     append_text(line, "/");
     append_number(line, 4, 2, Padding::zeros);
@@ -148,37 +152,46 @@ TEST(Line, AppendersBuildALineLeftToRight)
 
 TEST(Line, StartsEmpty)
 {
-    Line line;
-    EXPECT_EQ(line_text(line), "");
+    LineRoom room;
+    EXPECT_EQ(line_text(line_in(room)), "");
 }
 
 TEST(Line, NeverWritesPastItsBuffer)
 {
     struct Guarded {
-        Line line;
+        LineRoom room;
         char guard[64];
     };
     Guarded g;
     std::memset(g.guard, 'G', sizeof g.guard);
     static const std::string long_text(300, 'x');
-    append_text(g.line, long_text);
-    append_number(g.line, INT64_MIN, 60);
-    append_number(g.line, INT64_MIN, 60, Padding::zeros);
-    append_volts(g.line, -32768, VoltsUnit::hundredths);
-    EXPECT_LE(g.line.length, kLineBufferSize);
-    EXPECT_EQ(line_text(g.line), long_text.substr(0, line_text(g.line).size()));
+    Line line = line_in(g.room);
+    append_text(line, long_text);
+    append_number(line, INT64_MIN, 60);
+    append_number(line, INT64_MIN, 60, Padding::zeros);
+    append_volts(line, -32768, VoltsUnit::hundredths);
+    EXPECT_LE(line.length, kLineBufferSize);
+    EXPECT_EQ(line_text(line), long_text.substr(0, line_text(line).size()));
     EXPECT_EQ(std::string(g.guard, sizeof g.guard), std::string(sizeof g.guard, 'G'));
 }
 
-TEST(PutLine, WritesTheTextAndANewline)
+// A line built in the output's own buffer is output with its newline,
+// after what came before it, however full the buffer was.
+TEST(StartLine, TheLineAndANewlineFollowTheOutputSoFar)
 {
     std::string captured;
-    Output out;
+    static Output out;  // its buffer is large: kept off the stack
     capture_output(out, &captured);
-    Line line;
-    append_text(line, "1997/04/02");
-    put_line(out, line);
-    put_line(out, Line{});
+    std::string expected;
+    for (std::size_t before : {std::size_t{0}, Output::kCapacity - 200, Output::kCapacity - 100, Output::kCapacity - 1}) {
+        const std::string filler(before, 'f');
+        put_text(out, filler);
+        Line line = start_line(out);
+        append_text(line, "1997/04/02");
+        end_line(out, line);
+        end_line(out, start_line(out));
+        expected += filler + "1997/04/02\n\n";
+    }
     ASSERT_TRUE(flush_output(out));
-    EXPECT_EQ(captured, "1997/04/02\n\n");
+    EXPECT_EQ(captured, expected);
 }
