@@ -103,12 +103,12 @@ void put_total(Output& out, std::int64_t total, std::string_view units, std::str
 
 void put_running_time(Output& out, const PageFigures& figures, const WindowSettings& window)
 {
-    put_total(out, figures.record_total * window.interval, " 時間 ", " 分");
+    put_total(out, figures.totals.record_total * window.interval, " 時間 ", " 分");
 }
 
 void put_serial_time(Output& out, const PageFigures& figures)
 {
-    put_total(out, figures.serial_units * kSerialUnitSeconds, " 分 ", " 秒");
+    put_total(out, figures.totals.serial_units * kSerialUnitSeconds, " 分 ", " 秒");
 }
 
 void put_summary(Output& out, const PageInput& input, const PageFigures& figures)
@@ -119,19 +119,19 @@ void put_summary(Output& out, const PageInput& input, const PageFigures& figures
     put_text(out, "<code class=\"log-path\">");
     put_escaped(out, input.log_path);
     put_text(out, "</code></dd>\n");
-    if (!input.days.empty()) {
+    if (!input.list.days.empty()) {
         put_term(out, "最初の日付", "First date");
-        put_date(out, input.days.front().date);
+        put_date(out, input.list.days.front().date);
         put_text(out, "</dd>\n");
         put_term(out, "最後の日付", "Last date");
-        put_date(out, input.days.back().date);
+        put_date(out, input.list.days.back().date);
         put_text(out, "</dd>\n");
     }
     put_term(out, "日数", "Days");
-    put_number(out, figures.days);
+    put_number(out, figures.totals.days);
     put_text(out, "</dd>\n");
     put_term(out, "記録回数", "Records");
-    put_number(out, figures.record_total);
+    put_number(out, figures.totals.record_total);
     put_text(out, "</dd>\n");
     put_term(out, "時間帯", "Window");
     put_number(out, input.window.start_hour);
@@ -185,7 +185,7 @@ void put_day_table(Output& out, const PageInput& input, const PageFigures& figur
 {
     put_section_start(out, "day-table", "日別集計", "Days");
     put_text(out, kTableHead);
-    for (const DayEntry& day : input.days)
+    for (const DayEntry& day : input.list.days)
         put_table_row(out, day);
     put_text(out, "</tbody>\n<tfoot>\n<tr><th colspan=\"7\">ＬＸ使用時間 <span class=\"en\">LX running "
                   "time</span></th><td colspan=\"2\" class=\"running-time\">");
@@ -199,12 +199,12 @@ void put_day_table(Output& out, const PageInput& input, const PageFigures& figur
 void put_charts(Output& out, const PageInput& input, const PageFigures& figures)
 {
     put_section_start(out, "battery", "バッテリ電圧", "Battery volts, day by day");
-    put_battery_chart(out, input.days);
+    put_battery_chart(out, input.list.days);
     put_text(out, "</section>\n");
     put_section_start(out, "daily-use", "日別の使用", "Daily use");
     put_text(out, "<p class=\"key\"><span class=\"idle\"></span>停止 idle<span class=\"running\"></span>"
                   "使用 running<span class=\"serial\"></span>シリアル使用 serial use</p>\n");
-    put_daily_use_chart(out, input.days, input.window);
+    put_daily_use_chart(out, input.list.days, input.window);
     put_text(out, "</section>\n");
     put_section_start(out, "hours-of-use", "時間帯別の使用", "Hours of use: on how many days LX ran");
     put_hours_of_use_chart(out, figures, input.window);
@@ -215,10 +215,10 @@ void put_charts(Output& out, const PageInput& input, const PageFigures& figures)
 
 void write_page(Output& out, const PageInput& input)
 {
-    PageFigures figures = page_figures_of(input.days, input.window);
+    PageFigures figures = page_figures_of(input.list, input.window);
     put_head(out, input.log_path);
     put_summary(out, input, figures);
-    if (input.days.empty()) {
+    if (input.list.days.empty()) {
         put_text(out, "<p class=\"empty\">記録がありません。<span class=\"en\">The log holds no records.</span></p>\n");
     } else {
         put_charts(out, input, figures);

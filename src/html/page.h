@@ -10,7 +10,6 @@
 // input alone: the same days and settings give the same bytes.
 #pragma once
 
-#include <deque>
 #include <string_view>
 
 #include "log/day_list.h"
@@ -20,7 +19,7 @@
 struct PageInput {
     std::string_view log_path;  // as the user wrote it; escaped on the page
     const WindowSettings& window;
-    const std::deque<DayEntry>& days;  // in log order
+    const DayList& list;
 };
 
 // Writes the whole page to `out`.
