@@ -6,6 +6,10 @@
 // in `failed` and later output is dropped, so the driver can report the loss
 // instead of exiting 0. On Windows the stream is a text stream, so each "\n"
 // reaches the file as CR LF, as on MS-DOS.
+//
+// A Windows console is written in UTF-16 instead, converted from the
+// Output's character set (code page 932 for Shift-JIS), so that the reports'
+// Japanese shows correctly whatever code page the console has.
 #pragma once
 
 #include <cstddef>
@@ -13,11 +17,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/charset.h"
+
 struct Output {
     static constexpr std::size_t kCapacity = 1 << 16;
     std::FILE* stream = nullptr;     // where full buffers go, or
     std::string* capture = nullptr;  // the string that collects them
     bool failed = false;             // a write to the stream failed
+    bool console = false;            // the stream is a Windows console
+    Charset charset = Charset::shift_jis;  // of the text written, for a console
     std::size_t used = 0;
     char buffer[kCapacity];
 };
@@ -26,6 +34,10 @@ struct Output {
 void bind_output(Output& out, std::FILE* stream);
 // An Output that appends everything to `*capture`.
 void capture_output(Output& out, std::string* capture);
+
+// Whether `out` writes to a terminal (on Windows, a console); a captured
+// Output never does.
+bool output_is_terminal(const Output& out);
 
 // Appends `text`; a full buffer goes to the stream first.
 void put_text(Output& out, std::string_view text);
@@ -42,3 +54,15 @@ void take_room(Output& out, std::size_t size);
 // Hands everything buffered to the stream and flushes it. Returns false
 // when any write of this Output has failed.
 bool flush_output(Output& out);
+
+#ifdef _WIN32
+// The most bytes that one piece for a console holds.
+constexpr std::size_t kConsolePieceSize = 4096;
+// Converts the first piece of `bytes`, text in `charset`, to UTF-16 for a
+// console: up to and including its first newline, which becomes CR LF, and
+// at most kConsolePieceSize bytes, never ending inside a character. Writes
+// at most kConsolePieceSize + 1 units to `wide`, sets `used` to the bytes
+// taken and returns the units written; bytes that are no character of
+// `charset` become a replacement character.
+std::size_t console_piece(std::string_view bytes, Charset charset, wchar_t* wide, std::size_t& used);
+#endif

@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "log/day_list.h"
 #include "log/log_file.h"
 #include "log/record.h"
+#include "platform/charset.h"
 #include "platform/files.h"
 #include "report/chart.h"
 #include "report/histogram.h"
@@ -21,6 +23,7 @@ namespace {
 
 enum class Failure {
     none,
+    charset_unknown,
     settings_missing,
     settings_format,
     settings_interval,
@@ -59,6 +62,7 @@ Message message_of(Failure failure)
 {
     switch (failure) {
     case Failure::none: return {"", false};
+    case Failure::charset_unknown: return {kCharsetUsage, false};
     case Failure::settings_missing: return {"Check your ", true};
     case Failure::settings_format: return {"Check format in ", true};
     case Failure::settings_interval: return {"Check 'Interval' in ", true};
@@ -166,6 +170,11 @@ void write_report(std::int16_t mode, const WindowSettings& window, const DayList
 // anywhere.
 int run(int argc, const char* const* argv, Output& out, Output& err, LogOpener open_log)
 {
+    std::optional<Charset> charset = output_charset(output_is_terminal(out));
+    if (!charset)
+        return finish(out, err, Failure::charset_unknown, "");
+    out.charset = *charset;
+
     std::string program = own_program_path(argc > 0 ? argv[0] : nullptr);
     WindowSettings window;
     std::string settings_path;
