@@ -1,12 +1,15 @@
 // Starts the program in its sandbox with fork and exec, feeding it nothing on
 // standard input and reading its standard output and standard error through
-// two pipes. Both pipes are drained together with poll(), so a program that
-// fills one of them while the other is still open cannot stall the test.
+// two pipes, or standard output through a pseudo-terminal. Both are drained
+// together with poll(), so a program that fills one of them while the other
+// is still open cannot stall the test.
 #include "support/run_program.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <termios.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,8 +66,9 @@ bool listed(const std::vector<std::string>& names, const std::string& name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// The program's environment: ours without any drive roots of the developer's
-// own, then drive C and HOME inside the sandbox, then the run's own changes.
+// The program's environment: ours without any drive roots or character set
+// of the developer's own, then drive C and HOME inside the sandbox, then the
+// run's own changes.
 std::vector<std::string> environment_for(const Sandbox& sandbox, const RunOptions& options)
 {
     std::vector<std::pair<std::string, std::string>> settings = {
@@ -79,7 +83,8 @@ std::vector<std::string> environment_for(const Sandbox& sandbox, const RunOption
         const std::string name = variable_name(*entry);
         const bool replaced = std::any_of(settings.begin(), settings.end(),
                                           [&](const auto& setting) { return setting.first == name; });
-        if (!name.starts_with("BATTREP_DRIVE_") && !replaced && !listed(options.unset, name))
+        if (!name.starts_with("BATTREP_DRIVE_") && name != "BATTREP_CHARSET" && !replaced &&
+            !listed(options.unset, name))
             environment.push_back(*entry);
     }
     for (const auto& [name, value] : settings) {
@@ -141,6 +146,7 @@ void drain(int out_fd, int err_fd, pid_t child, ProgramRun& result)
             const ssize_t got = read(fds[i].fd, chunk, sizeof chunk);
             if (got < 0 && errno == EINTR)
                 continue;
+            // A pseudo-terminal whose other end is closed reads as EIO.
             if (got <= 0) {
                 fds[i].fd = -1;
                 --open_pipes;
@@ -161,6 +167,22 @@ int exit_status_of(pid_t child)
     if (WIFSIGNALED(status))
         return 128 + WTERMSIG(status);
     return WEXITSTATUS(status);
+}
+
+// A pseudo-terminal in raw mode: `ours` is the end the test reads, `theirs`
+// the program's standard output. Both are closed on exec.
+void open_raw_terminal(int& ours, int& theirs)
+{
+    if (openpty(&ours, &theirs, nullptr, nullptr, nullptr) < 0)
+        fail("openpty");
+    termios mode;
+    if (tcgetattr(theirs, &mode) < 0)
+        fail("tcgetattr");
+    cfmakeraw(&mode);
+    if (tcsetattr(theirs, TCSANOW, &mode) < 0)
+        fail("tcsetattr");
+    if (fcntl(ours, F_SETFD, FD_CLOEXEC) < 0 || fcntl(theirs, F_SETFD, FD_CLOEXEC) < 0)
+        fail("fcntl");
 }
 
 int open_stdout_file(const Sandbox& sandbox, const std::string& file)
@@ -212,6 +234,8 @@ ProgramRun Sandbox::run(const std::vector<std::string>& args, const RunOptions& 
     int err_pipe[2] = {-1, -1};
     if (options.stdout_file)
         out_pipe[1] = open_stdout_file(*this, *options.stdout_file);
+    else if (options.stdout_terminal)
+        open_raw_terminal(out_pipe[0], out_pipe[1]);
     else if (pipe2(out_pipe, O_CLOEXEC) < 0)
         fail("pipe");
     if (pipe2(err_pipe, O_CLOEXEC) < 0)

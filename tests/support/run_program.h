@@ -6,6 +6,10 @@
 // home folder home/. run() starts the program with the sandbox as its
 // current folder and returns its standard output, standard error and exit
 // status, byte for byte.
+//
+// Standard output may also be a pseudo-terminal (POSIX only), in raw mode so
+// that it passes every byte as the program wrote it, with no "\n" turned
+// into "\r\n": the program sees a terminal, the test gets the bytes.
 #pragma once
 
 #include <optional>
@@ -32,6 +36,9 @@ struct RunOptions {
     std::vector<std::string> unset = {};
     // Standard output goes to this file instead of being captured (e.g. "/dev/full").
     std::optional<std::string> stdout_file = {};
+    // Standard output is a pseudo-terminal, whose bytes are captured
+    // (standard error stays a pipe). Not on Windows.
+    bool stdout_terminal = false;
     // Address-space limit for the program, in bytes (setrlimit RLIMIT_AS).
     std::optional<long> address_space_limit = {};
 };

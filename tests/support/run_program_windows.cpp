@@ -151,8 +151,9 @@ bool same_name(std::string_view a, std::string_view b)
                       [](char x, char y) { return std::toupper(x) == std::toupper(y); });
 }
 
-// Ours, with the run's variables removed, set or replaced (names ignore
-// letter case on Windows), as a CreateProcess environment block.
+// Ours without a character set of the developer's own, with the run's
+// variables removed, set or replaced (names ignore letter case on Windows),
+// as a CreateProcess environment block.
 std::string environment_block(const RunOptions& options)
 {
     auto changed = [&](std::string_view name) {
@@ -167,7 +168,8 @@ std::string environment_block(const RunOptions& options)
         const std::string_view text = entry;
         // Entries such as "=C:=C:\..." carry the current folder of each drive.
         const std::size_t equals = text.find('=', 1);
-        if (!changed(text.substr(0, equals)))
+        const std::string_view name = text.substr(0, equals);
+        if (!changed(name) && !same_name(name, "BATTREP_CHARSET"))
             block.append(text).push_back('\0');
     }
     FreeEnvironmentStringsA(inherited);
@@ -280,6 +282,8 @@ ProgramRun Sandbox::run(const std::vector<std::string>& args, const RunOptions& 
     const std::string program = !copy.empty() && fs::is_regular_file(copy) ? copy : path("bin/" + options.program + ".exe");
     std::string line = command_line(options.argv0.empty() ? program : options.argv0, args);
     std::string environment = environment_block(options);
+    if (options.stdout_terminal)
+        throw std::runtime_error("a pseudo-terminal for standard output is POSIX's");
 
     Handle input(open_inheritable("NUL", GENERIC_READ, OPEN_EXISTING));
     Handle out_read, out_write, err_read, err_write;
