@@ -4,8 +4,6 @@
 constexpr std::string_view kChartAxisPrefix = "       ";
 // Before the histogram's rows: as wide as its vertical axis on screen.
 constexpr std::string_view kHistogramLabelPrefix = "     ";
-// "   ＋": the histogram's vertical axis meets the tick row (full-width plus sign).
-constexpr std::string_view kHistogramTickPrefix = "   \x81\x7B";
 
 void put_hour_label_row(Output& out, std::string_view prefix, const WindowSettings& window)
 {
@@ -38,8 +36,8 @@ void print_chart_axis(Output& out, const WindowSettings& window)
     put_tick_row(out, kChartAxisPrefix, window);
 }
 
-void print_histogram_axis(Output& out, const WindowSettings& window)
+void print_histogram_axis(Output& out, const WindowSettings& window, const ReportTexts& texts)
 {
-    put_tick_row(out, kHistogramTickPrefix, window);
+    put_tick_row(out, texts.tick_prefix, window);
     put_hour_label_row(out, kHistogramLabelPrefix, window);
 }

@@ -5,7 +5,7 @@
 // of the caller's. Each appender checks its own room: a field that does not
 // fit is cut at the end of the room, never written past it (the longest
 // line any figures give, a day row with counts of 19 digits, has 109
-// bytes). Numbers come out exactly as printf's "%Nd" and "%0Nd" write them,
+// bytes, 111 with its units in UTF-8). Numbers come out exactly as printf's "%Nd" and "%0Nd" write them,
 // for any value and width; volts as "%4.2f" by the volts rule of
 // report/volts.h. The builder is two words and lives apart from its bytes,
 // so that the compiler keeps it in registers while a line is built; the

@@ -16,6 +16,7 @@
 #include "report/histogram.h"
 #include "report/record_line.h"
 #include "report/table.h"
+#include "report/texts.h"
 #include "run/command_line.h"
 #include "settings/settings.h"
 
@@ -153,14 +154,16 @@ Failure read_log_file(const CommandLine& command, const WindowSettings& window, 
     return failure;
 }
 
-// Writes the report of `mode` from the days read; other modes write none.
-void write_report(std::int16_t mode, const WindowSettings& window, const DayList& days, Output& out)
+// Writes the report of `mode` from the days read, with the Japanese of
+// `texts`; other modes write none.
+void write_report(std::int16_t mode, const WindowSettings& window, const DayList& days, const ReportTexts& texts,
+                  Output& out)
 {
     switch (mode) {
     case kDailyChart: print_daily_chart(out, days, window); break;
-    case kUsageHistogram: print_usage_histogram(out, days, window); break;
-    case kDailyTable: print_daily_table(out, days, window); break;
-    case kDayListing: print_day_listing(out, days); break;
+    case kUsageHistogram: print_usage_histogram(out, days, window, texts); break;
+    case kDailyTable: print_daily_table(out, days, window, texts); break;
+    case kDayListing: print_day_listing(out, days, texts); break;
     case kRecordListing: break;  // written while reading
     default: break;
     }
@@ -188,7 +191,7 @@ int run(int argc, const char* const* argv, Output& out, Output& err, LogOpener o
     if (failure != Failure::none)
         return finish(out, err, failure, command.log_path);
 
-    write_report(command.mode, window, days, out);
+    write_report(command.mode, window, days, *charset == Charset::utf8 ? kUtf8Texts : kShiftJisTexts, out);
     return finish(out, err, Failure::none, "");
 }
 

@@ -13,8 +13,9 @@
 
 namespace {
 
-// The day's fields as printf writes them, `separator` between them.
-std::string fields_by_printf(const DayEntry& d, char separator)
+// The day's fields as printf writes them, `separator` between them, 分 and
+// 秒 in Shift-JIS or in UTF-8.
+std::string fields_by_printf(const DayEntry& d, char separator, bool utf8)
 {
     const std::int64_t seconds = d.serial_units * 20;
     char text[256];
@@ -28,7 +29,11 @@ std::string fields_by_printf(const DayEntry& d, char separator)
                   static_cast<long long>(d.record_count), separator, static_cast<long long>(seconds / 60));
     char seconds_text[8];
     std::snprintf(seconds_text, sizeof seconds_text, "%2lld", static_cast<long long>(seconds % 60));
-    return text + sjis("分") + seconds_text + sjis("秒");
+    std::string fields = text;
+    fields += utf8 ? "分" : sjis("分");
+    fields += seconds_text;
+    fields += utf8 ? "秒" : sjis("秒");
+    return fields;
 }
 
 // Days of every figure, counts up to 19 digits among them.
@@ -65,7 +70,7 @@ std::string table_row(const std::string& table)
 }  // namespace
 
 // Rows are the fields as printf writes them, up to the widest figures a day
-// can hold.
+// can hold, with the longer UTF-8 units as well.
 TEST(DayRows, RandomDaysMatchPrintf)
 {
     const WindowSettings window = window_of(8, 17, 1);
@@ -74,9 +79,14 @@ TEST(DayRows, RandomDaysMatchPrintf)
         DayList list;
         list.days.push_back(random_day(random));
         const DayEntry& d = list.days.front();
-        ASSERT_EQ(written_by([&](Output& out) { print_day_listing(out, list); }), fields_by_printf(d, ',') + "\n") << "day " << i;
-        const std::string table = written_by([&](Output& out) { print_daily_table(out, list, window); });
-        const std::string table_fields = fields_by_printf(d, '|');
-        ASSERT_EQ(table_row(table), "|" + table_fields + "|\n") << "day " << i;
+        for (bool utf8 : {false, true}) {
+            const ReportTexts& texts = utf8 ? kUtf8Texts : kShiftJisTexts;
+            ASSERT_EQ(written_by([&](Output& out) { print_day_listing(out, list, texts); }),
+                      fields_by_printf(d, ',', utf8) + "\n")
+                << "day " << i << (utf8 ? " in UTF-8" : "");
+            const std::string table = written_by([&](Output& out) { print_daily_table(out, list, window, texts); });
+            const std::string table_fields = fields_by_printf(d, '|', utf8);
+            ASSERT_EQ(table_row(table), "|" + table_fields + "|\n") << "day " << i << (utf8 ? " in UTF-8" : "");
+        }
     }
 }

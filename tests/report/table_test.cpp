@@ -41,6 +41,21 @@ DayList list_of(std::initializer_list<DayEntry> days)
     return list;
 }
 
+// The two sets of texts, each with the conversion of a readable UTF-8
+// expectation into what that set writes.
+struct TextsCase {
+    const char* name;
+    const ReportTexts& texts;
+    std::string (*expected)(const std::string& utf8);
+};
+
+std::string as_utf8(const std::string& utf8) { return utf8; }
+
+const TextsCase kTextsCases[] = {
+    {"Shift-JIS", kShiftJisTexts, sjis},
+    {"UTF-8", kUtf8Texts, as_utf8},
+};
+
 // The window 8 to 17 at the interval 5, and at 1.
 const WindowSettings kEvery5Minutes = window_of(8, 17, 5);
 const WindowSettings kEveryMinute = window_of(8, 17, 1);
@@ -49,32 +64,40 @@ const WindowSettings kEveryMinute = window_of(8, 17, 1);
 
 TEST(DailyTable, TwoDaysOfMayWithTheirTotals)
 {
-    std::string table = written_by([](Output& out) { print_daily_table(out, list_of({kMay14, kMay15}), kEvery5Minutes); });
-    EXPECT_EQ(table, sjis("+----------+--------------+--------------+----+---------+\n"
-                          "|          |メインバッテリ| サブバッテリ |記録|シリアル |\n"
-                          "|   日付   +--------------+--------------+    |   IR    |\n"
-                          "|          |平均|最大|最小|平均|最大|最小|回数|使用時間 |\n"
-                          "+----------+--------------+--------------+----+---------+\n"
-                          "|1997/05/14|6.51|6.57|6.12|3.01|3.05|2.98|  96|  8分20秒|\n"
-                          "|1997/05/15|6.48|6.51|5.98|3.00|3.03|2.97|  12|  0分 0秒|\n"
-                          "+----------+--------------+--------------+----+---------+\n"
-                          "|   ＬＸ使用時間    ：約   9 時間  0 分(   540 分)      |\n"
-                          "|   シリアル使用時間：約   8 分   20 秒(   500 秒)      |\n"
-                          "+-------------------------------------------------------+\n"));
+    for (const TextsCase& c : kTextsCases) {
+        SCOPED_TRACE(c.name);
+        std::string table =
+            written_by([&](Output& out) { print_daily_table(out, list_of({kMay14, kMay15}), kEvery5Minutes, c.texts); });
+        EXPECT_EQ(table, c.expected("+----------+--------------+--------------+----+---------+\n"
+                                    "|          |メインバッテリ| サブバッテリ |記録|シリアル |\n"
+                                    "|   日付   +--------------+--------------+    |   IR    |\n"
+                                    "|          |平均|最大|最小|平均|最大|最小|回数|使用時間 |\n"
+                                    "+----------+--------------+--------------+----+---------+\n"
+                                    "|1997/05/14|6.51|6.57|6.12|3.01|3.05|2.98|  96|  8分20秒|\n"
+                                    "|1997/05/15|6.48|6.51|5.98|3.00|3.03|2.97|  12|  0分 0秒|\n"
+                                    "+----------+--------------+--------------+----+---------+\n"
+                                    "|   ＬＸ使用時間    ：約   9 時間  0 分(   540 分)      |\n"
+                                    "|   シリアル使用時間：約   8 分   20 秒(   500 秒)      |\n"
+                                    "+-------------------------------------------------------+\n"));
+    }
 }
 
 TEST(DayListing, TwoDaysOfMay)
 {
-    std::string listing = written_by([](Output& out) { print_day_listing(out, list_of({kMay14, kMay15})); });
-    EXPECT_EQ(listing, sjis("1997/05/14,6.51,6.57,6.12,3.01,3.05,2.98,  96,  8分20秒\n"
-                            "1997/05/15,6.48,6.51,5.98,3.00,3.03,2.97,  12,  0分 0秒\n"));
+    for (const TextsCase& c : kTextsCases) {
+        SCOPED_TRACE(c.name);
+        std::string listing = written_by([&](Output& out) { print_day_listing(out, list_of({kMay14, kMay15}), c.texts); });
+        EXPECT_EQ(listing, c.expected("1997/05/14,6.51,6.57,6.12,3.01,3.05,2.98,  96,  8分20秒\n"
+                                      "1997/05/15,6.48,6.51,5.98,3.00,3.03,2.97,  12,  0分 0秒\n"));
+    }
 }
 
 // Every table line is 57 columns wide on a Shift-JIS screen, where a
 // double-byte character takes two columns: as many bytes as columns.
 TEST(DailyTable, EveryLineIs57ColumnsWide)
 {
-    std::string table = written_by([](Output& out) { print_daily_table(out, list_of({kMay14}), kEvery5Minutes); });
+    std::string table =
+        written_by([](Output& out) { print_daily_table(out, list_of({kMay14}), kEvery5Minutes, kShiftJisTexts); });
     std::size_t start = 0;
     for (std::size_t end; (end = table.find('\n', start)) != std::string::npos; start = end + 1)
         EXPECT_EQ(end - start, 57u) << utf8_of_sjis(table.substr(start, end - start));
@@ -85,7 +108,7 @@ TEST(UsageTotals, TotalsBeyond16BitsKeepTheirTrueValue)
 {
     const DayList list = list_of({day_of(1997, 5, 14, 0, 0, 0, 0, 0, 0, 525000, 39000),
                                   day_of(1997, 5, 15, 0, 0, 0, 0, 0, 0, 600, 1000)});
-    std::string table = written_by([&](Output& out) { print_daily_table(out, list, kEveryMinute); });
+    std::string table = written_by([&](Output& out) { print_daily_table(out, list, kEveryMinute, kShiftJisTexts); });
     std::size_t footer_start = table.size() - 1;
     for (int line = 0; line < 4; ++line)
         footer_start = table.rfind('\n', footer_start - 1);

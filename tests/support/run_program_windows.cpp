@@ -278,12 +278,12 @@ std::string Sandbox::path(const std::string& relative) const
 
 ProgramRun Sandbox::run(const std::vector<std::string>& args, const RunOptions& options) const
 {
+    if (options.stdout_terminal)
+        throw std::runtime_error("a pseudo-terminal for standard output is POSIX's");
     const std::string copy = options.argv0.empty() ? "" : fs::absolute(options.argv0).string();
     const std::string program = !copy.empty() && fs::is_regular_file(copy) ? copy : path("bin/" + options.program + ".exe");
     std::string line = command_line(options.argv0.empty() ? program : options.argv0, args);
     std::string environment = environment_block(options);
-    if (options.stdout_terminal)
-        throw std::runtime_error("a pseudo-terminal for standard output is POSIX's");
 
     Handle input(open_inheritable("NUL", GENERIC_READ, OPEN_EXISTING));
     Handle out_read, out_write, err_read, err_write;

@@ -22,7 +22,7 @@ set(unit_discovery_options ${wine_discovery_options} PROPERTIES ${wine_test_prop
 # Tests of what only POSIX has: drive roots from BATTREP_DRIVE_X and HOME,
 # argv[0] as the own path, "/" starting an option where it starts every
 # absolute path, "\\" and ":" inside file names, links, modes, /proc and
-# address-space limits (which wine does not enforce).
+# address-space limits (which wine does not enforce), pseudo-terminals.
 set(posix_only_e2e_tests
   PathsTest.DriveCFallsBackToHome PathsTest.EmptyDriveCRootFallsBackToHome
   PathsTest.DriveCFallsBackToCurrentFolder PathsTest.SettingsFallbackThroughHome
@@ -33,7 +33,8 @@ set(posix_only_e2e_tests
   SettingsTest.LinkLoopBesideCountsAsMissing SettingsTest.UnreadableFileBesideCountsAsMissing
   FailuresTest.ReadError FaultsTest.DanglingLinkBesideCountsAsMissing
   MemoryTest.MemoryRunsOutWhileDaysAreAdded MemoryTest.RecordLinesBeforeMemoryRanOutStayWritten
-  MemoryTest.RecordWhoseDayFindsNoMemoryIsNotListed)
+  MemoryTest.RecordWhoseDayFindsNoMemoryIsNotListed
+  CharsetE2e.TerminalShowsUtf8OnlyInAUtf8Locale CharsetE2e.VariableForcesEitherOnATerminal)
 list(JOIN posix_only_e2e_tests ":" posix_only_filter)
 # Drive C is the machine's own, so the end-to-end tests take turns with it.
 set(e2e_discovery_options ${wine_discovery_options} TEST_FILTER "-${posix_only_filter}"

@@ -27,3 +27,12 @@ set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${w
 
 set(wine_discovery_options DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
 set(wine_test_properties FIXTURES_REQUIRED wine)
+
+# The program on a console (a pseudo-terminal through script(1)), with the
+# sample's settings beside it in the build folder.
+add_test(NAME windows.console COMMAND ${CMAKE_COMMAND}
+  -D WINE=${BATTREP_WINE}
+  -D PROGRAM=$<TARGET_FILE:battrep>
+  -D LOG=${PROJECT_SOURCE_DIR}/examples/battlog.log
+  -P ${CMAKE_CURRENT_LIST_DIR}/console_test.cmake)
+set_tests_properties(windows.console PROPERTIES ${wine_test_properties} ENVIRONMENT "${wine_environment}")
