@@ -92,25 +92,34 @@ void put_volts(Output& out, int hundredths)
     put_text(out, text_of(volts_text(static_cast<std::int16_t>(hundredths), VoltsUnit::hundredths)));
 }
 
+// A grid line from `left` to `right` at `y` (tenths of a pixel), and the
+// start of its label of `label_class` left of it, which the caller ends.
+void put_grid_line(Output& out, int left, int right, std::int64_t y, std::string_view label_class)
+{
+    put_text(out, "<line class=\"grid\" x1=\"");
+    put_number(out, left);
+    put_text(out, "\" x2=\"");
+    put_number(out, right);
+    put_text(out, "\" y1=\"");
+    put_tenths(out, y);
+    put_text(out, "\" y2=\"");
+    put_tenths(out, y);
+    put_text(out, "\"/><text class=\"");
+    put_text(out, label_class);
+    put_text(out, "\" x=\"");
+    put_number(out, left - 6);
+    put_text(out, "\" y=\"");
+    put_tenths(out, y + 35);
+    put_text(out, "\">");
+}
+
 // The grid lines and their labels, in pixels.
 void put_volts_axis(Output& out, const VoltsScale& scale)
 {
     for (int value = scale.bottom; value <= scale.top; value += scale.step) {
         std::int64_t y = kPlotTop * 10 + std::int64_t{kPlotHeight} * 10 * (scale.top - value) /
                                               (scale.top - scale.bottom);
-        put_text(out, "<line class=\"grid\" x1=\"");
-        put_number(out, kPlotLeft);
-        put_text(out, "\" x2=\"");
-        put_number(out, kPlotLeft + kPlotWidth);
-        put_text(out, "\" y1=\"");
-        put_tenths(out, y);
-        put_text(out, "\" y2=\"");
-        put_tenths(out, y);
-        put_text(out, "\"/><text class=\"volts-label\" x=\"");
-        put_number(out, kPlotLeft - 6);
-        put_text(out, "\" y=\"");
-        put_tenths(out, y + 35);
-        put_text(out, "\">");
+        put_grid_line(out, kPlotLeft, kPlotLeft + kPlotWidth, y, "volts-label");
         put_volts(out, value);
         put_text(out, "</text>\n");
     }
@@ -374,19 +383,7 @@ void put_count_axis(Output& out, std::int64_t axis_top, std::int64_t step, int r
 {
     for (std::int64_t count = 0; count <= axis_top; count += step) {
         std::int64_t y = kBarsBottom * 10 - kBarsHeight * 10 * count / axis_top;
-        put_text(out, "<line class=\"grid\" x1=\"");
-        put_number(out, kSlotsLeft);
-        put_text(out, "\" x2=\"");
-        put_number(out, right);
-        put_text(out, "\" y1=\"");
-        put_tenths(out, y);
-        put_text(out, "\" y2=\"");
-        put_tenths(out, y);
-        put_text(out, "\"/><text class=\"count-label\" x=\"");
-        put_number(out, kSlotsLeft - 6);
-        put_text(out, "\" y=\"");
-        put_tenths(out, y + 35);
-        put_text(out, "\">");
+        put_grid_line(out, kSlotsLeft, right, y, "count-label");
         put_number(out, count);
         put_text(out, "</text>\n");
     }

@@ -10,74 +10,15 @@
 #include "log/log_file.h"
 #include "platform/files.h"
 #include "platform/replace_file.h"
+#include "report/messages.h"
 #include "settings/settings.h"
 
 namespace {
 
-enum class Failure {
-    none,
-    settings_missing,
-    settings_format,
-    settings_interval,
-    settings_start,
-    settings_end,
-    settings_order,
-    log_unopened,
-    log_unreadable,
-    no_memory,
-    output_lost,
-    file_unwritable,
-};
-
-Failure failure_of(SettingsStatus status)
-{
-    switch (status) {
-    case SettingsStatus::ok: return Failure::none;
-    case SettingsStatus::missing: return Failure::settings_missing;
-    case SettingsStatus::bad_format: return Failure::settings_format;
-    case SettingsStatus::bad_interval: return Failure::settings_interval;
-    case SettingsStatus::bad_start: return Failure::settings_start;
-    case SettingsStatus::bad_end: return Failure::settings_end;
-    case SettingsStatus::start_after_end: return Failure::settings_order;
-    }
-    return Failure::settings_format;
-}
-
-// The text of `failure`'s message (battrep's texts), which the path of the
-// file it is about follows when it names one.
-struct Message {
-    std::string_view text;
-    bool names_path;
-};
-
-Message message_of(Failure failure)
-{
-    switch (failure) {
-    case Failure::none: return {"", false};
-    case Failure::settings_missing: return {"Check your ", true};
-    case Failure::settings_format: return {"Check format in ", true};
-    case Failure::settings_interval: return {"Check 'Interval' in ", true};
-    case Failure::settings_start: return {"Check 'Start Time' in ", true};
-    case Failure::settings_end: return {"Check 'End Time' in ", true};
-    case Failure::settings_order: return {"Check 'Start and End' in ", true};
-    case Failure::log_unopened: return {"Can't open file at ", true};
-    case Failure::log_unreadable: return {"Can't read file at ", true};
-    case Failure::no_memory: return {"Not enough memory!", false};
-    case Failure::output_lost: return {"Can't write to standard output", false};
-    case Failure::file_unwritable: return {"Can't write file at ", true};
-    }
-    return {"", false};
-}
-
-// Ends the run with `failure`'s message on standard error. Messages are put
-// together in the output buffer, so that writing one takes no memory.
+// Ends the run with `failure`'s message on standard error.
 int fail(Output& err, Failure failure, const std::string& path)
 {
-    Message message = message_of(failure);
-    put_text(err, message.text);
-    if (message.names_path)
-        put_text(err, path);
-    put_text(err, "\n");
+    put_message(err, failure, path);
     flush_output(err);
     return 1;
 }

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "report/chart.h"
 #include "report/histogram.h"
+#include "report/messages.h"
 #include "report/record_line.h"
 #include "report/table.h"
 #include "report/texts.h"
@@ -22,77 +23,9 @@
 
 namespace {
 
-enum class Failure {
-    none,
-    charset_unknown,
-    settings_missing,
-    settings_format,
-    settings_interval,
-    settings_start,
-    settings_end,
-    settings_order,
-    log_unopened,
-    log_unreadable,
-    no_memory,
-    output_lost,
-};
-
-Failure failure_of(SettingsStatus status)
-{
-    switch (status) {
-    case SettingsStatus::ok: return Failure::none;
-    case SettingsStatus::missing: return Failure::settings_missing;
-    case SettingsStatus::bad_format: return Failure::settings_format;
-    case SettingsStatus::bad_interval: return Failure::settings_interval;
-    case SettingsStatus::bad_start: return Failure::settings_start;
-    case SettingsStatus::bad_end: return Failure::settings_end;
-    case SettingsStatus::start_after_end: return Failure::settings_order;
-    }
-    return Failure::settings_format;
-}
-
-// The text of `failure`'s message, which the path of the file it is about
-// follows when it names one. Messages are put together in the output buffer,
-// so that writing one takes no memory: it may be about memory running out.
-struct Message {
-    std::string_view text;
-    bool names_path;
-};
-
-Message message_of(Failure failure)
-{
-    switch (failure) {
-    case Failure::none: return {"", false};
-    case Failure::charset_unknown: return {kCharsetUsage, false};
-    case Failure::settings_missing: return {"Check your ", true};
-    case Failure::settings_format: return {"Check format in ", true};
-    case Failure::settings_interval: return {"Check 'Interval' in ", true};
-    case Failure::settings_start: return {"Check 'Start Time' in ", true};
-    case Failure::settings_end: return {"Check 'End Time' in ", true};
-    case Failure::settings_order: return {"Check 'Start and End' in ", true};
-    case Failure::log_unopened: return {"Can't open file at ", true};
-    case Failure::log_unreadable: return {"Can't read file at ", true};
-    case Failure::no_memory: return {"Not enough memory!", false};
-    case Failure::output_lost: return {"Can't write to standard output", false};
-    }
-    return {"", false};
-}
-
-void put_message(Output& stream, Failure failure, const std::string& path)
-{
-    Message message = message_of(failure);
-    put_text(stream, message.text);
-    if (message.names_path)
-        put_text(stream, path);
-    put_text(stream, "\n");
-}
-
 // A wrong settings line is reported with the report's output, as it always
 // has been; every other failure goes to standard error.
-bool reported_on_output(Failure failure)
-{
-    return failure >= Failure::settings_format && failure <= Failure::settings_order;
-}
+bool reported_on_output(Failure failure) { return is_settings_line_failure(failure); }
 
 // Ends the run: flushes what it wrote, writes the failure's message and
 // returns the exit status. Output that could not be written is a failure of

@@ -12,21 +12,11 @@
 #include "support/log_builder.h"
 #include "support/program_run_compare.h"
 #include "support/run_program.h"
+#include "support/sanitizer.h"
 #include "support/sample_records.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 const std::string kUsage =
     "Usage: battrep-html [-o FILE] [--settings FILE] [LOG]\n"

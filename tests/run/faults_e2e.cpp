@@ -13,24 +13,12 @@
 #include "support/log_builder.h"
 #include "support/program_run_compare.h"
 #include "support/run_program.h"
+#include "support/sanitizer.h"
 #include "support/sample_records.h"
 #include "support/sjis.h"
 
 namespace {
 
-// AddressSanitizer reserves terabytes of address space for its shadow, so a
-// program built with it cannot start under an address-space limit.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 constexpr long kMegabyte = 1024 * 1024;
 

@@ -1,0 +1,39 @@
+// The messages that end a failed run, the same in both programs.
+//
+// A Failure names what went wrong; its message is one line, a fixed text
+// followed, for the failures about a file, by that file's path as the user
+// wrote it. The settings failures follow SettingsStatus one for one. A
+// message is put together in the output's buffer, so that writing one
+// takes no memory: it may be about memory running out.
+#pragma once
+
+#include <string>
+
+#include "platform/output.h"
+#include "settings/settings.h"
+
+enum class Failure {
+    none,
+    charset_unknown,  // BATTREP_CHARSET holds no character set
+    settings_missing,
+    settings_format,
+    settings_interval,
+    settings_start,
+    settings_end,
+    settings_order,
+    log_unopened,
+    log_unreadable,
+    no_memory,
+    output_lost,
+    file_unwritable,  // battrep-html's -o FILE
+};
+
+// The failure that a settings status stands for; none for ok.
+Failure failure_of(SettingsStatus status);
+
+// Whether `failure` is one of a settings line that does not hold a window.
+bool is_settings_line_failure(Failure failure);
+
+// Writes the message line of `failure` (nothing for none), naming `path`
+// where the message is about a file.
+void put_message(Output& out, Failure failure, const std::string& path);
