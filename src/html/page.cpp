@@ -5,12 +5,9 @@
 #include "html/page_figures.h"
 #include "report/figures.h"
 #include "report/line.h"
+#include "report/texts.h"
 
 namespace {
-
-// The time units of the day listing and the totals, as UTF-8.
-constexpr std::string_view kMinutes = "分";
-constexpr std::string_view kSeconds = "秒";
 
 constexpr std::string_view kStyle = R"(<style>
 body{font-family:"Noto Sans CJK JP","Hiragino Sans","Yu Gothic",Meiryo,sans-serif;margin:1.5em auto;max-width:1140px;padding:0 1em;color:#222;background:#fff;line-height:1.4}
@@ -174,7 +171,7 @@ void put_table_row(Output& out, const DayEntry& day)
     append_text(counts, kBetweenCells);
     append_record_count(counts, static_cast<std::int64_t>(day.record_count));
     append_text(counts, kBetweenCells);
-    append_serial_time(counts, static_cast<std::int64_t>(day.serial_units), kMinutes, kSeconds);
+    append_serial_time(counts, static_cast<std::int64_t>(day.serial_units), kUtf8Texts.minutes, kUtf8Texts.seconds);
     put_text(out, "<tr><td>");
     put_text(out, line_text(volts));
     put_text(out, line_text(counts));
