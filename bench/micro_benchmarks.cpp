@@ -20,10 +20,7 @@ namespace {
 constexpr int kDays = 3000;
 constexpr int kRecordsPerDay = 24;  // enough that days repeat; few enough to stay in cache
 
-std::uint8_t bcd(int value)
-{
-    return static_cast<std::uint8_t>((value / 10) << 4 | value % 10);
-}
+std::uint8_t bcd(int value) { return static_cast<std::uint8_t>((value / 10) << 4 | value % 10); }
 
 // The raw bytes of `count` records: every month has 28 days here, which is
 // all a benchmark needs of a calendar. The figures vary from record to record
@@ -63,7 +60,8 @@ std::vector<DecodedRecord> decoded_records(int count)
     std::vector<std::uint8_t> bytes = raw_records(count);
     std::vector<DecodedRecord> records;
     for (int i = 0; i < count; ++i)
-        records.push_back(decode_log_record(bytes.data() + static_cast<std::size_t>(i) * kLogRecordSize));
+        records.push_back(
+            decode_log_record(bytes.data() + static_cast<std::size_t>(i) * kLogRecordSize));
     return records;
 }
 
@@ -76,7 +74,8 @@ void BM_decode_log_record(benchmark::State& state)
     std::vector<std::uint8_t> bytes = raw_records(kCount);
     int i = 0;
     for (auto _ : state) {
-        DecodedRecord record = decode_log_record(bytes.data() + static_cast<std::size_t>(i) * kLogRecordSize);
+        DecodedRecord record =
+            decode_log_record(bytes.data() + static_cast<std::size_t>(i) * kLogRecordSize);
         benchmark::DoNotOptimize(record);
         i = (i + 1) % kCount;
     }
@@ -127,7 +126,8 @@ void BM_merge_log_records(benchmark::State& state)
     std::int64_t merged = 0;
     for (auto _ : state) {
         std::size_t count = std::min<std::size_t>(kBlockRecords, records - at);
-        benchmark::DoNotOptimize(merge_log_records(list, bytes.data() + at * kLogRecordSize, count, window));
+        benchmark::DoNotOptimize(
+            merge_log_records(list, bytes.data() + at * kLogRecordSize, count, window));
         merged += static_cast<std::int64_t>(count);
         at = at + count == records ? 0 : at + count;
     }

@@ -71,8 +71,8 @@ inline int small_value(const Number& number)
 // Chart columns per hour for a window of `hours`, as a table.
 inline int columns_per_hour(int hours)
 {
-    static const int kColumns[25] = {0,  72, 36, 24, 18, 6, 12, 6, 6, 6, 6, 6, 6,
-                                     5,  5,  4,  4,  4,  4, 3,  3, 3, 3, 3, 3};
+    static const int kColumns[25] = {0, 72, 36, 24, 18, 6, 12, 6, 6, 6, 6, 6, 6,
+                                     5, 5,  4,  4,  4,  4, 3,  3, 3, 3, 3, 3};
     return kColumns[hours];
 }
 
@@ -104,7 +104,8 @@ inline SettingsStatus settings_status(const std::string& whole_line, WindowSetti
         return SettingsStatus::start_after_end;
     const int hours = end - start + 1;
     settings = {static_cast<std::int16_t>(start), static_cast<std::int16_t>(end),
-                static_cast<std::int16_t>(interval), static_cast<std::int16_t>(columns_per_hour(hours)),
+                static_cast<std::int16_t>(interval),
+                static_cast<std::int16_t>(columns_per_hour(hours)),
                 static_cast<std::int16_t>(hours * columns_per_hour(hours))};
     return SettingsStatus::ok;
 }
@@ -216,7 +217,8 @@ inline std::string volts(std::int16_t value, double divisor)
     if (digit_at(rounded, 3) >= 5)
         ++hundredths;
     char text[32];
-    std::snprintf(text, sizeof text, "%s%ld.%02ld", value < 0 ? "-" : "", hundredths / 100, hundredths % 100);
+    std::snprintf(text, sizeof text, "%s%ld.%02ld", value < 0 ? "-" : "", hundredths / 100,
+                  hundredths % 100);
     return text;
 }
 
@@ -229,8 +231,10 @@ inline int reading(std::uint8_t b)
 {
     int step_exponent = 0, base_exponent = 0;
     const double step = 0.027460317460317456, base = 1.57;
-    const auto step_mantissa = static_cast<unsigned __int128>(std::ldexp(std::frexp(step, &step_exponent), 53));
-    const auto base_mantissa = static_cast<unsigned __int128>(std::ldexp(std::frexp(base, &base_exponent), 53));
+    const auto step_mantissa =
+        static_cast<unsigned __int128>(std::ldexp(std::frexp(step, &step_exponent), 53));
+    const auto base_mantissa =
+        static_cast<unsigned __int128>(std::ldexp(std::frexp(base, &base_exponent), 53));
     step_exponent -= 53;
     base_exponent -= 53;
     // step is the smaller of the two, so its exponent is the lower one.
@@ -254,10 +258,12 @@ inline std::string record_line(const std::uint8_t* r)
     auto v = [](std::int16_t value, double divisor) { return volts(value, divisor); };
     char text[160];
     std::snprintf(text, sizeof text, "%4d/%02d/%02d,%02d:%02d:%02d,%4s,%4s,%4s,%4s,%4s,%4s,%4d",
-                  bcd(r[0]) * 100 + bcd(r[1]), bcd(r[2]), bcd(r[3]), bcd(r[4]), bcd(r[5]), bcd(r[6]),
-                  v(signed_word(r + 8), 1000.0).c_str(), v(static_cast<std::int16_t>(reading(r[12])), 100.0).c_str(),
+                  bcd(r[0]) * 100 + bcd(r[1]), bcd(r[2]), bcd(r[3]), bcd(r[4]), bcd(r[5]),
+                  bcd(r[6]), v(signed_word(r + 8), 1000.0).c_str(),
+                  v(static_cast<std::int16_t>(reading(r[12])), 100.0).c_str(),
                   v(static_cast<std::int16_t>(reading(r[13])), 100.0).c_str(),
-                  v(signed_word(r + 10), 1000.0).c_str(), v(static_cast<std::int16_t>(reading(r[14])), 100.0).c_str(),
+                  v(signed_word(r + 10), 1000.0).c_str(),
+                  v(static_cast<std::int16_t>(reading(r[14])), 100.0).c_str(),
                   v(static_cast<std::int16_t>(reading(r[15])), 100.0).c_str(),
                   ((r[18] & 0x0F) + (r[18] >> 4)) * 20);
     return text;

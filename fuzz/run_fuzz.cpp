@@ -61,7 +61,8 @@ void keep_runs_in_folder()
 void write_file(const std::string& name, const std::string& bytes)
 {
     std::FILE* file = std::fopen((folder + "/" + name).c_str(), "wb");
-    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0)
+    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
+        std::fclose(file) != 0)
         fail("cannot write " + name);
 }
 
@@ -197,16 +198,18 @@ std::string record_listing(const std::string& log)
 {
     std::string listing;
     for (std::size_t at = 0; at + kRecordSize <= log.size(); at += kRecordSize)
-        listing += reference::record_line(reinterpret_cast<const std::uint8_t*>(log.data() + at)) + "\n";
+        listing +=
+            reference::record_line(reinterpret_cast<const std::uint8_t*>(log.data() + at)) + "\n";
     return listing;
 }
 
-void expect_run(const std::string& out, const std::string& err, int status, const std::string& want_out,
-                const std::string& want_err, int want_status)
+void expect_run(const std::string& out, const std::string& err, int status,
+                const std::string& want_out, const std::string& want_err, int want_status)
 {
     if (status != want_status || err != want_err || out != want_out)
-        fail("status " + std::to_string(status) + " expected " + std::to_string(want_status) + "\nerr \"" +
-             err + "\" expected \"" + want_err + "\"\nout \"" + out + "\" expected \"" + want_out + "\"");
+        fail("status " + std::to_string(status) + " expected " + std::to_string(want_status) +
+             "\nerr \"" + err + "\" expected \"" + want_err + "\"\nout \"" + out +
+             "\" expected \"" + want_out + "\"");
 }
 
 // A complete run writes the report of its mode: in the record listing each
@@ -221,8 +224,8 @@ void check_report(const std::string& out, std::int16_t mode, const std::string& 
     const std::size_t lines = line_count(out);
     const bool matches = (mode == 0 && lines == kChartFixedLines + days) ||
                          (mode == 1 && lines == kHistogramFixedLines + days) ||
-                         (mode == 2 && lines == kTableFixedLines + days) || (mode == 4 && lines == days) ||
-                         ((mode < 0 || mode > 4) && out.empty());
+                         (mode == 2 && lines == kTableFixedLines + days) ||
+                         (mode == 4 && lines == days) || ((mode < 0 || mode > 4) && out.empty());
     if (!matches)
         fail("mode " + std::to_string(mode) + ": " + std::to_string(lines) + " lines for " +
              std::to_string(days) + " days");
@@ -272,13 +275,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SettingsStatus settings_status =
         reference::settings_status(reference::first_settings_line(settings), window);
     if (settings_status != SettingsStatus::ok) {
-        expect_run(out_text, err_text, status, settings_message(settings_status, folder + "/battrep.env"), "", 1);
+        expect_run(out_text, err_text, status,
+                   settings_message(settings_status, folder + "/battrep.env"), "", 1);
         return 0;
     }
     const Command command = command_of(arguments);
     std::string log_read;
     if (!read_log(command.log_path, log_read)) {
-        expect_run(out_text, err_text, status, "", "Can't open file at " + command.log_path + "\n", 1);
+        expect_run(out_text, err_text, status, "", "Can't open file at " + command.log_path + "\n",
+                   1);
         return 0;
     }
     expect_run("", err_text, status, "", "", 0);

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SettingsStatus expected_status = reference::settings_status(line, expected);
     const SettingsStatus status = parse_settings_line(line, got);
     if (status != expected_status) {
-        std::fprintf(stderr, "status %d, expected %d\n", static_cast<int>(status), static_cast<int>(expected_status));
+        std::fprintf(stderr, "status %d, expected %d\n", static_cast<int>(status),
+                     static_cast<int>(expected_status));
         std::abort();
     }
     if (status == SettingsStatus::ok &&
@@ -23,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          got.interval != expected.interval || got.slotsPerHour != expected.slotsPerHour ||
          got.chartWidth != expected.chartWidth)) {
         std::fprintf(stderr, "settings %d,%d,%d %d %d, expected %d,%d,%d %d %d\n", got.start_hour,
-                     got.end_hour, got.interval, got.slotsPerHour, got.chartWidth, expected.start_hour,
-                     expected.end_hour, expected.interval, expected.slotsPerHour, expected.chartWidth);
+                     got.end_hour, got.interval, got.slotsPerHour, got.chartWidth,
+                     expected.start_hour, expected.end_hour, expected.interval,
+                     expected.slotsPerHour, expected.chartWidth);
         std::abort();
     }
     return 0;

@@ -21,10 +21,12 @@ void fail(const char* what, const std::string& got, const std::string& expected)
 
 void check_volts(std::int16_t value, VoltsUnit unit)
 {
-    const std::string expected = reference::volts(value, unit == VoltsUnit::millivolts ? 1000.0 : 100.0);
+    const std::string expected =
+        reference::volts(value, unit == VoltsUnit::millivolts ? 1000.0 : 100.0);
     char text[kVoltsTextSize];
     const int length = format_volts(value, unit, text);
-    if (length < 4 || length >= kVoltsTextSize || std::strlen(text) != static_cast<std::size_t>(length))
+    if (length < 4 || length >= kVoltsTextSize ||
+        std::strlen(text) != static_cast<std::size_t>(length))
         fail("format_volts length", text, expected);
     if (text != expected)
         fail("format_volts", text, expected);
@@ -45,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 4)
         return -1;
-    const auto value = static_cast<std::int16_t>(static_cast<std::uint16_t>(data[0] | data[1] << 8));
+    const auto value =
+        static_cast<std::int16_t>(static_cast<std::uint16_t>(data[0] | data[1] << 8));
     check_volts(value, data[2] & 1 ? VoltsUnit::hundredths : VoltsUnit::millivolts);
     check_reading(data[3]);
     return 0;

@@ -78,7 +78,8 @@ int random_below(Random& random, int bound)
 {
     if (bound <= 0)
         return 0;
-    return static_cast<int>(((next_random(random) >> 32) * static_cast<std::uint64_t>(bound)) >> 32);
+    return static_cast<int>(((next_random(random) >> 32) * static_cast<std::uint64_t>(bound)) >>
+                            32);
 }
 
 // A number from `low` to `high`, both included.
@@ -93,10 +94,7 @@ struct Date {
     int day;
 };
 
-bool is_leap_year(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int days_in_month(int year, int month)
 {
@@ -121,7 +119,9 @@ int weekday_of(Date date)
 {
     int month = date.month < 3 ? date.month + 12 : date.month;
     int year = date.month < 3 ? date.year - 1 : date.year;
-    int h = (date.day + 13 * (month + 1) / 5 + year % 100 + year % 100 / 4 + year / 400 - 2 * (year / 100)) % 7;
+    int h = (date.day + 13 * (month + 1) / 5 + year % 100 + year % 100 / 4 + year / 400 -
+             2 * (year / 100)) %
+            7;
     h = (h + 7) % 7;  // 0 is Saturday
     return (h + 5) % 7;
 }
@@ -136,7 +136,8 @@ struct LogWriter {
 
 void flush_records(LogWriter& writer)
 {
-    if (writer.used > 0 && std::fwrite(writer.buffer.data(), 1, writer.used, writer.file) != writer.used)
+    if (writer.used > 0 &&
+        std::fwrite(writer.buffer.data(), 1, writer.used, writer.file) != writer.used)
         writer.failed = true;
     writer.used = 0;
 }
@@ -216,8 +217,10 @@ std::uint8_t serial_counts(Random& random, int interval)
 void write_record(LogWriter& writer, const RecordTime& time, Batteries& batteries, Random& random,
                   int interval)
 {
-    int main_average = static_cast<int>(batteries.main_microvolts / 1000) + random_between(random, -8, 8);
-    int sub_average = static_cast<int>(batteries.sub_microvolts / 1000) + random_between(random, -3, 3);
+    int main_average =
+        static_cast<int>(batteries.main_microvolts / 1000) + random_between(random, -8, 8);
+    int sub_average =
+        static_cast<int>(batteries.sub_microvolts / 1000) + random_between(random, -3, 3);
     // The port's driver draws current: the lowest reading dips further.
     int main_dip = random_between(random, 30, 120) + (time.serial ? 150 : 0);
 
@@ -285,8 +288,9 @@ void write_computer_day(LogWriter& writer, Date date, const UseWindow& window, i
         // Cuts within an eighth of a block of the even split keep every block
         // inside its part of the window (a day holds at most 3/4 of it).
         int jitter = records / (8 * blocks);
-        int block_end = b + 1 == blocks ? records
-                                        : records * (b + 1) / blocks + random_between(random, -jitter, jitter);
+        int block_end = b + 1 == blocks
+                            ? records
+                            : records * (b + 1) / blocks + random_between(random, -jitter, jitter);
         int length = block_end - block_start;
         int first_step = b * part_steps + random_below(random, part_steps - length + 1);
         write_block(writer, date, window, first_step, length, batteries, random);
@@ -362,7 +366,8 @@ void write_log(LogWriter& writer, const Options& options)
     std::uint64_t written = 0;
     for (std::uint64_t d = 0; d < options.days; ++d, date = next_date(date)) {
         weight_so_far += weights[d];
-        auto due = static_cast<std::uint64_t>(static_cast<double>(options.records) * weight_so_far / total_weight + 0.5);
+        auto due = static_cast<std::uint64_t>(
+            static_cast<double>(options.records) * weight_so_far / total_weight + 0.5);
         if (d + 1 == options.days)
             due = options.records;
         if (due > written)
@@ -375,7 +380,8 @@ void print_usage()
 {
     std::fputs("usage: battrep-genlog [--records N] [--days D] [--interval 1|5] [--seed S]\n"
                "                      [--hours START,END] [--start YYYY-MM-DD] [--distinct-dates]\n"
-               "                      [--date-pattern calendar|month-and-day-values|days-past-31] OUTPUT\n",
+               "                      [--date-pattern calendar|month-and-day-values|days-past-31] "
+               "OUTPUT\n",
                stderr);
 }
 
@@ -417,19 +423,20 @@ bool parse_options(int argc, char** argv, Options& options)
         else if (arg == "--interval") {
             ok = parse_count(value, number) && (number == 1 || number == 5);
             options.interval = static_cast<int>(number);
-        }
-        else if (arg == "--hours")
+        } else if (arg == "--hours")
             ok = std::sscanf(value, "%d,%d", &options.first_hour, &options.last_hour) == 2 &&
-                 options.first_hour >= 0 && options.first_hour <= options.last_hour && options.last_hour <= 23;
+                 options.first_hour >= 0 && options.first_hour <= options.last_hour &&
+                 options.last_hour <= 23;
         else if (arg == "--date-pattern") {
             options.date_pattern = value;
-            ok = options.date_pattern == "calendar" || options.date_pattern == "month-and-day-values" ||
+            ok = options.date_pattern == "calendar" ||
+                 options.date_pattern == "month-and-day-values" ||
                  options.date_pattern == "days-past-31";
-        }
-        else if (arg == "--start")
-            ok = std::sscanf(value, "%d-%d-%d", &options.start_year, &options.start_month, &options.start_day) == 3 &&
-                 options.start_year >= 0 && options.start_year <= 9999 && options.start_month >= 1 &&
-                 options.start_month <= 12 && options.start_day >= 1 &&
+        } else if (arg == "--start")
+            ok = std::sscanf(value, "%d-%d-%d", &options.start_year, &options.start_month,
+                             &options.start_day) == 3 &&
+                 options.start_year >= 0 && options.start_year <= 9999 &&
+                 options.start_month >= 1 && options.start_month <= 12 && options.start_day >= 1 &&
                  options.start_day <= days_in_month(options.start_year, options.start_month);
         else
             ok = false;
@@ -451,7 +458,8 @@ int main(int argc, char** argv)
     bool to_stdout = std::strcmp(options.output, "-") == 0;
     std::FILE* file = to_stdout ? stdout : std::fopen(options.output, "wb");
     if (!file) {
-        std::fprintf(stderr, "battrep-genlog: cannot write %s: %s\n", options.output, std::strerror(errno));
+        std::fprintf(stderr, "battrep-genlog: cannot write %s: %s\n", options.output,
+                     std::strerror(errno));
         return 1;
     }
     LogWriter writer{file, std::vector<std::uint8_t>(kRecordsPerWrite * kRecordSize)};

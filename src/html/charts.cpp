@@ -78,7 +78,8 @@ VoltsScale volts_scale(const std::deque<DayEntry>& days, Battery battery)
     VoltsScale scale = {};
     for (int step : kSteps) {
         int step_millivolts = step * kMillivoltsPerHundredth;
-        scale = {floor_div(lowest, step_millivolts) * step, ceil_div(highest, step_millivolts) * step, step};
+        scale = {floor_div(lowest, step_millivolts) * step,
+                 ceil_div(highest, step_millivolts) * step, step};
         if (scale.top == scale.bottom)
             scale.top += step;
         if (scale.top - scale.bottom <= kMostSteps * step)
@@ -89,7 +90,8 @@ VoltsScale volts_scale(const std::deque<DayEntry>& days, Battery battery)
 
 void put_volts(Output& out, int hundredths)
 {
-    put_text(out, text_of(volts_text(static_cast<std::int16_t>(hundredths), VoltsUnit::hundredths)));
+    put_text(out,
+             text_of(volts_text(static_cast<std::int16_t>(hundredths), VoltsUnit::hundredths)));
 }
 
 // A grid line from `left` to `right` at `y` (tenths of a pixel), and the
@@ -118,7 +120,7 @@ void put_volts_axis(Output& out, const VoltsScale& scale)
 {
     for (int value = scale.bottom; value <= scale.top; value += scale.step) {
         std::int64_t y = kPlotTop * 10 + std::int64_t{kPlotHeight} * 10 * (scale.top - value) /
-                                              (scale.top - scale.bottom);
+                                             (scale.top - scale.bottom);
         put_grid_line(out, kPlotLeft, kPlotLeft + kPlotWidth, y, "volts-label");
         put_volts(out, value);
         put_text(out, "</text>\n");
@@ -135,7 +137,8 @@ void put_date_axis(Output& out, const std::deque<DayEntry>& days)
 {
     std::size_t spacing = date_label_spacing(days.size());
     for (std::size_t i = 0; i < days.size(); i += spacing) {
-        std::int64_t x = kPlotLeft * 10 + std::int64_t{kPlotWidth} * 10 * static_cast<std::int64_t>(2 * i + 1) /
+        std::int64_t x = kPlotLeft * 10 + std::int64_t{kPlotWidth} * 10 *
+                                              static_cast<std::int64_t>(2 * i + 1) /
                                               static_cast<std::int64_t>(2 * days.size());
         put_text(out, "<line class=\"date-tick\" x1=\"");
         put_tenths(out, x);
@@ -169,7 +172,8 @@ void put_battery_day(Output& out, const DayEntry& day, std::size_t index, Batter
     put_text(out, " ");
     put_text(out, battery_name);
     put_text(out, " 平均 ");
-    put_text(out, text_of(volts_text(static_cast<std::int16_t>(figures.average), VoltsUnit::millivolts)));
+    put_text(out, text_of(volts_text(static_cast<std::int16_t>(figures.average),
+                                     VoltsUnit::millivolts)));
     put_text(out, " V / 最大 ");
     put_volts(out, figures.highest);
     put_text(out, " V / 最小 ");
@@ -187,7 +191,8 @@ void put_battery_day(Output& out, const DayEntry& day, std::size_t index, Batter
     put_text(out, "h2\"/></g>\n");
 }
 
-void put_average_line(Output& out, const std::deque<DayEntry>& days, Battery battery, int top_millivolts)
+void put_average_line(Output& out, const std::deque<DayEntry>& days, Battery battery,
+                      int top_millivolts)
 {
     put_text(out, "<polyline class=\"average-line\" points=\"");
     std::int64_t x = 1;
@@ -207,7 +212,8 @@ void put_battery_panel(Output& out, const std::deque<DayEntry>& days, Battery ba
     std::string_view name = battery == Battery::main ? "メインバッテリ" : "サブバッテリ";
     VoltsScale scale = volts_scale(days, battery);
     int top_millivolts = scale.top * kMillivoltsPerHundredth;
-    put_text(out, battery == Battery::main ? "<svg class=\"battery-chart main\"" : "<svg class=\"battery-chart sub\"");
+    put_text(out, battery == Battery::main ? "<svg class=\"battery-chart main\""
+                                           : "<svg class=\"battery-chart sub\"");
     put_text(out, " viewBox=\"0 0 ");
     put_number(out, kChartWidth);
     put_text(out, " ");
@@ -258,9 +264,9 @@ void put_battery_panel(Output& out, const std::deque<DayEntry>& days, Battery ba
 constexpr int kSlotsLeft = 84;
 constexpr int kSlotRowHeight = 12;
 constexpr int kSlotCellHeight = 10;
-constexpr int kSlotsTop = 28;       // below the hour labels
-constexpr int kWidestSlot = 24;     // a window of few slots stays compact
-constexpr int kSlotsRoom = 936;     // for the slots of the widest window
+constexpr int kSlotsTop = 28;    // below the hour labels
+constexpr int kWidestSlot = 24;  // a window of few slots stays compact
+constexpr int kSlotsRoom = 936;  // for the slots of the widest window
 
 int slot_width(const WindowSettings& window)
 {
@@ -336,7 +342,8 @@ CellTexts cell_texts(const WindowSettings& window)
     return texts;
 }
 
-void put_day_row(Output& out, const DayEntry& day, std::int64_t y, const CellTexts& cells, int columns)
+void put_day_row(Output& out, const DayEntry& day, std::int64_t y, const CellTexts& cells,
+                 int columns)
 {
     put_text(out, "<g class=\"day-row\" transform=\"translate(0,");
     put_number(out, y);
@@ -355,7 +362,8 @@ void put_slot_time(Output& out, const WindowSettings& window, int column)
 {
     LineRoom room;
     Line minute = line_in(room);
-    append_number(minute, column % window.slotsPerHour * 60 / window.slotsPerHour, 2, Padding::zeros);
+    append_number(minute, column % window.slotsPerHour * 60 / window.slotsPerHour, 2,
+                  Padding::zeros);
     put_number(out, window.start_hour + column / window.slotsPerHour);
     put_text(out, ":");
     put_text(out, line_text(minute));
@@ -397,7 +405,8 @@ void put_battery_chart(Output& out, const std::deque<DayEntry>& days)
     put_battery_panel(out, days, Battery::sub);
 }
 
-void put_daily_use_chart(Output& out, const std::deque<DayEntry>& days, const WindowSettings& window)
+void put_daily_use_chart(Output& out, const std::deque<DayEntry>& days,
+                         const WindowSettings& window)
 {
     std::int64_t rows_bottom = kSlotsTop + static_cast<std::int64_t>(days.size()) * kSlotRowHeight;
     put_svg_start(out, "daily-chart", slot_chart_width(window), rows_bottom + 4,
@@ -419,7 +428,8 @@ void put_hours_of_use_chart(Output& out, const PageFigures& figures, const Windo
                   "時間帯別の使用日数 (hours of use)");
     put_text(out, "<text class=\"axis-title\" x=\"4\" y=\"12\">日数 days</text>\n");
     // The axis reaches the highest bar's next step, at least one step.
-    std::int64_t highest = *std::max_element(figures.column_counts, figures.column_counts + window.chartWidth);
+    std::int64_t highest =
+        *std::max_element(figures.column_counts, figures.column_counts + window.chartWidth);
     std::int64_t step = count_step(highest);
     std::int64_t axis_top = std::max<std::int64_t>(1, (highest + step - 1) / step) * step;
     put_count_axis(out, axis_top, step, kSlotsLeft + width * window.chartWidth);

@@ -24,5 +24,6 @@
 #include "settings/window.h"
 
 void put_battery_chart(Output& out, const std::deque<DayEntry>& days);
-void put_daily_use_chart(Output& out, const std::deque<DayEntry>& days, const WindowSettings& window);
+void put_daily_use_chart(Output& out, const std::deque<DayEntry>& days,
+                         const WindowSettings& window);
 void put_hours_of_use_chart(Output& out, const PageFigures& figures, const WindowSettings& window);

@@ -29,7 +29,8 @@ std::string battrep_beside(const std::string& own_path)
 {
     std::size_t drive = own_path.size() >= 2 && own_path[1] == ':' ? 2 : 0;
     std::size_t separator = own_path.find_last_of("\\/");
-    std::size_t name_start = separator == std::string::npos || separator < drive ? drive : separator + 1;
+    std::size_t name_start =
+        separator == std::string::npos || separator < drive ? drive : separator + 1;
     return own_path.substr(0, name_start) + "battrep";
 }
 
@@ -86,9 +87,8 @@ Failure write_page_file(const std::string& path, const PageInput& input)
     return commit_replacement(file) ? Failure::none : Failure::file_unwritable;
 }
 
-constexpr std::string_view kUsageLines =
-    "Usage: battrep-html [-o FILE] [--settings FILE] [LOG]\n"
-    "Try 'battrep-html --help' for more information.\n";
+constexpr std::string_view kUsageLines = "Usage: battrep-html [-o FILE] [--settings FILE] [LOG]\n"
+                                         "Try 'battrep-html --help' for more information.\n";
 
 // --help and --version: their text on standard output.
 int show(Output& out, Output& err, std::string_view text)

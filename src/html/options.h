@@ -23,7 +23,7 @@ enum class HtmlAction {
 struct HtmlOptions {
     HtmlAction action = HtmlAction::write_page;
     std::string log_path = kDefaultHtmlLogPath;
-    bool output_given = false;    // else the page goes to standard output
+    bool output_given = false;  // else the page goes to standard output
     std::string output_path;
     bool settings_given = false;  // else battrep.env is looked for as battrep does
     std::string settings_path;

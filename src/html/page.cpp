@@ -52,10 +52,9 @@ svg .en{fill:#666}
 
 void put_head(Output& out, std::string_view log_path)
 {
-    put_text(out,
-             "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
-             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-             "<title>バッテリ記録 Battery log: ");
+    put_text(out, "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
+                  "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+                  "<title>バッテリ記録 Battery log: ");
     put_escaped(out, log_path);
     put_text(out, "</title>\n");
     put_text(out, kStyle);
@@ -63,7 +62,8 @@ void put_head(Output& out, std::string_view log_path)
 }
 
 // A section's start: its heading in Japanese with the English beside it.
-void put_section_start(Output& out, std::string_view id, std::string_view japanese, std::string_view english)
+void put_section_start(Output& out, std::string_view id, std::string_view japanese,
+                       std::string_view english)
 {
     put_text(out, "<section id=\"");
     put_text(out, id);
@@ -152,9 +152,12 @@ constexpr std::string_view kTableHead =
     "<th colspan=\"3\">メインバッテリ <span class=\"en\">Main battery (V)</span></th>"
     "<th colspan=\"3\">サブバッテリ <span class=\"en\">Sub battery (V)</span></th>"
     "<th rowspan=\"2\">記録回数<br><span class=\"en\">Records</span></th>"
-    "<th rowspan=\"2\">シリアル IR 使用時間<br><span class=\"en\">Serial (IR) use</span></th></tr>\n"
-    "<tr><th title=\"average\">平均</th><th title=\"highest\">最大</th><th title=\"lowest\">最小</th>"
-    "<th title=\"average\">平均</th><th title=\"highest\">最大</th><th title=\"lowest\">最小</th></tr>\n"
+    "<th rowspan=\"2\">シリアル IR 使用時間<br><span class=\"en\">Serial (IR) "
+    "use</span></th></tr>\n"
+    "<tr><th title=\"average\">平均</th><th title=\"highest\">最大</th><th "
+    "title=\"lowest\">最小</th>"
+    "<th title=\"average\">平均</th><th title=\"highest\">最大</th><th "
+    "title=\"lowest\">最小</th></tr>\n"
     "</thead>\n<tbody>\n";
 
 // The day's row, its fields as the day listing writes them, in two lines
@@ -171,7 +174,8 @@ void put_table_row(Output& out, const DayEntry& day)
     append_text(counts, kBetweenCells);
     append_record_count(counts, static_cast<std::int64_t>(day.record_count));
     append_text(counts, kBetweenCells);
-    append_serial_time(counts, static_cast<std::int64_t>(day.serial_units), kUtf8Texts.minutes, kUtf8Texts.seconds);
+    append_serial_time(counts, static_cast<std::int64_t>(day.serial_units), kUtf8Texts.minutes,
+                       kUtf8Texts.seconds);
     put_text(out, "<tr><td>");
     put_text(out, line_text(volts));
     put_text(out, line_text(counts));
@@ -184,11 +188,14 @@ void put_day_table(Output& out, const PageInput& input, const PageFigures& figur
     put_text(out, kTableHead);
     for (const DayEntry& day : input.list.days)
         put_table_row(out, day);
-    put_text(out, "</tbody>\n<tfoot>\n<tr><th colspan=\"7\">ＬＸ使用時間 <span class=\"en\">LX running "
-                  "time</span></th><td colspan=\"2\" class=\"running-time\">");
+    put_text(out,
+             "</tbody>\n<tfoot>\n<tr><th colspan=\"7\">ＬＸ使用時間 <span class=\"en\">LX running "
+             "time</span></th><td colspan=\"2\" class=\"running-time\">");
     put_running_time(out, figures, input.window);
-    put_text(out, "</td></tr>\n<tr><th colspan=\"7\">シリアル使用時間 <span class=\"en\">Serial use</span>"
-                  "</th><td colspan=\"2\" class=\"serial-time\">");
+    put_text(
+        out,
+        "</td></tr>\n<tr><th colspan=\"7\">シリアル使用時間 <span class=\"en\">Serial use</span>"
+        "</th><td colspan=\"2\" class=\"serial-time\">");
     put_serial_time(out, figures);
     put_text(out, "</td></tr>\n</tfoot>\n</table>\n</section>\n");
 }
@@ -199,11 +206,13 @@ void put_charts(Output& out, const PageInput& input, const PageFigures& figures)
     put_battery_chart(out, input.list.days);
     put_text(out, "</section>\n");
     put_section_start(out, "daily-use", "日別の使用", "Daily use");
-    put_text(out, "<p class=\"key\"><span class=\"idle\"></span>停止 idle<span class=\"running\"></span>"
-                  "使用 running<span class=\"serial\"></span>シリアル使用 serial use</p>\n");
+    put_text(out,
+             "<p class=\"key\"><span class=\"idle\"></span>停止 idle<span class=\"running\"></span>"
+             "使用 running<span class=\"serial\"></span>シリアル使用 serial use</p>\n");
     put_daily_use_chart(out, input.list.days, input.window);
     put_text(out, "</section>\n");
-    put_section_start(out, "hours-of-use", "時間帯別の使用", "Hours of use: on how many days LX ran");
+    put_section_start(out, "hours-of-use", "時間帯別の使用",
+                      "Hours of use: on how many days LX ran");
     put_hours_of_use_chart(out, figures, input.window);
     put_text(out, "</section>\n");
 }
@@ -216,7 +225,8 @@ void write_page(Output& out, const PageInput& input)
     put_head(out, input.log_path);
     put_summary(out, input, figures);
     if (input.list.days.empty()) {
-        put_text(out, "<p class=\"empty\">記録がありません。<span class=\"en\">The log holds no records.</span></p>\n");
+        put_text(out, "<p class=\"empty\">記録がありません。<span class=\"en\">The log holds no "
+                      "records.</span></p>\n");
     } else {
         put_charts(out, input, figures);
         put_day_table(out, input, figures);

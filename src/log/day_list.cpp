@@ -47,7 +47,8 @@ void make_room_for_day(DayList& list)
 {
     if (!list.index.empty() && index_has_room(list.days.size() + 1, list.index.size()))
         return;
-    std::vector<std::uint32_t> larger(list.index.empty() ? kSmallestIndex : list.index.size() * 2, 0);
+    std::vector<std::uint32_t> larger(list.index.empty() ? kSmallestIndex : list.index.size() * 2,
+                                      0);
     for (std::size_t day = 0; day < list.date_keys.size(); ++day) {
         std::size_t place = home_place(list.date_keys[day], larger.size());
         while (larger[place] != 0)
@@ -110,8 +111,8 @@ void mark_record(DayEntry& day, const DecodedRecord& record, const WindowSetting
 // Folds `record`'s figures into a day's figures, record count and
 // serial-use units. Inline, so that a run of records keeps them in
 // registers (without it, about 35% more instructions a record).
-inline void fold_figures(BatteryFigures& figures, std::uint64_t& record_count, std::uint64_t& serial_units,
-                  const DecodedRecord& record)
+inline void fold_figures(BatteryFigures& figures, std::uint64_t& record_count,
+                         std::uint64_t& serial_units, const DecodedRecord& record)
 {
     const BatteryFigures& value = record.battery;
     figures.main_average = running_mean(figures.main_average, record_count, value.main_average);

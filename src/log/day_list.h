@@ -41,11 +41,11 @@ struct DayEntry {
 static_assert(sizeof(DayEntry) <= 56);
 
 struct DayList {
-    std::deque<DayEntry> days;              // in order of first occurrence; never moved once added
-    std::deque<std::uint32_t> date_keys;    // date_key of each day, in the same order: what a search
-                                            // compares, in a sixteenth of the room of the days
-    std::vector<std::uint32_t> index;       // open addressing by date: day number + 1, 0 for none
-    std::size_t last_day = 0;               // the day the previous record joined
+    std::deque<DayEntry> days;            // in order of first occurrence; never moved once added
+    std::deque<std::uint32_t> date_keys;  // date_key of each day, in the same order: what a search
+                                          // compares, in a sixteenth of the room of the days
+    std::vector<std::uint32_t> index;     // open addressing by date: day number + 1, 0 for none
+    std::size_t last_day = 0;             // the day the previous record joined
 };
 
 // The mark of `column` (0 to kMaxChartWidth - 1) in `day`'s chart.

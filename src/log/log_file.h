@@ -20,7 +20,7 @@ struct LogFile {
     std::size_t handed_out = 0;  // bytes of whole records handed out by the last read
     std::size_t kept = 0;        // bytes after them: a record cut by the read
     bool at_end = false;
-    bool failed = false;         // a read failed
+    bool failed = false;  // a read failed
 };
 
 // Opens the log at `path` (a DOS or host path) as plain bytes. Returns

@@ -30,8 +30,8 @@ constexpr int kHourOffset = 4;
 constexpr int kMinuteOffset = 5;
 constexpr int kSecondOffset = 6;
 constexpr int kUnusedAfterTimeOffset = 7;
-constexpr int kMainAverageOffset = 8;   // 2 bytes
-constexpr int kSubAverageOffset = 10;   // 2 bytes
+constexpr int kMainAverageOffset = 8;  // 2 bytes
+constexpr int kSubAverageOffset = 10;  // 2 bytes
 constexpr int kMainHighestOffset = 12;
 constexpr int kMainLowestOffset = 13;
 constexpr int kSubHighestOffset = 14;
@@ -60,7 +60,8 @@ struct Date {
 // compare in one step.
 inline std::uint32_t date_key(const Date& date)
 {
-    return std::uint32_t{std::uint16_t(date.year)} << 16 | std::uint32_t{date.month} << 8 | date.day;
+    return std::uint32_t{std::uint16_t(date.year)} << 16 | std::uint32_t{date.month} << 8 |
+           date.day;
 }
 
 inline bool operator==(const Date& a, const Date& b) { return date_key(a) == date_key(b); }
@@ -107,7 +108,9 @@ inline std::int16_t little_endian_16(const std::uint8_t* bytes)
 // that a caller keeps only the fields it uses, in registers.
 inline DecodedRecord decode_log_record(const std::uint8_t* record)
 {
-    auto bcd_field = [record](int offset) { return static_cast<std::int16_t>(bcd_value(record[offset])); };
+    auto bcd_field = [record](int offset) {
+        return static_cast<std::int16_t>(bcd_value(record[offset]));
+    };
     auto reading_field = [record](int offset) { return kReadingOfByte[record[offset]]; };
     DecodedRecord r;
     r.date.year = static_cast<std::int16_t>(bcd_value(record[kYearHighOffset]) * 100 +

@@ -14,11 +14,13 @@
 static bool same_ignoring_case(std::string_view a, std::string_view b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
     });
 }
 
-std::optional<Charset> choose_charset(std::string_view requested, bool terminal, std::string_view codeset)
+std::optional<Charset> choose_charset(std::string_view requested, bool terminal,
+                                      std::string_view codeset)
 {
     if (same_ignoring_case(requested, "utf-8") || same_ignoring_case(requested, "utf8"))
         return Charset::utf8;

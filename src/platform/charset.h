@@ -21,7 +21,8 @@ inline constexpr std::string_view kCharsetUsage =
 // output to a terminal or not, and the locale's character set `codeset`
 // (as nl_langinfo(CODESET) names it; only read when the choice is left to
 // the rule). Returns nothing when `requested` is not an accepted value.
-std::optional<Charset> choose_charset(std::string_view requested, bool terminal, std::string_view codeset);
+std::optional<Charset> choose_charset(std::string_view requested, bool terminal,
+                                      std::string_view codeset);
 
 // The character set for standard output, from BATTREP_CHARSET, whether the
 // output is a `terminal` and, for a terminal, the character set of the

@@ -86,7 +86,8 @@ static bool is_directory(std::FILE* file)
 static bool is_executable_file(const std::string& path)
 {
     struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           access(path.c_str(), X_OK) == 0;
 }
 
 // The file that a shell's PATH lookup finds for `name`, or "".

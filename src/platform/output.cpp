@@ -12,7 +12,10 @@
 
 #ifdef _WIN32
 
-static HANDLE handle_of(std::FILE* stream) { return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))); }
+static HANDLE handle_of(std::FILE* stream)
+{
+    return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+}
 
 static bool is_console(std::FILE* stream)
 {
@@ -63,8 +66,9 @@ std::size_t console_piece(std::string_view bytes, Charset charset, wchar_t* wide
     UINT code_page = charset == Charset::utf8 ? CP_UTF8 : 932;
     std::size_t units = 0;
     if (text_size > 0)
-        units = static_cast<std::size_t>(MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(text_size),
-                                                             wide, static_cast<int>(kConsolePieceSize)));
+        units = static_cast<std::size_t>(MultiByteToWideChar(code_page, 0, bytes.data(),
+                                                             static_cast<int>(text_size), wide,
+                                                             static_cast<int>(kConsolePieceSize)));
     if (newline != std::string_view::npos) {
         wide[units++] = L'\r';
         wide[units++] = L'\n';
@@ -83,7 +87,8 @@ static void write_console(Output& out, const char* bytes, std::size_t size)
         std::size_t used = 0;
         std::size_t units = console_piece(rest, out.charset, wide, used);
         DWORD written = 0;
-        if (units > 0 && !WriteConsoleW(console, wide, static_cast<DWORD>(units), &written, nullptr)) {
+        if (units > 0 &&
+            !WriteConsoleW(console, wide, static_cast<DWORD>(units), &written, nullptr)) {
             out.failed = true;
             return;
         }

@@ -21,10 +21,10 @@
 
 struct Output {
     static constexpr std::size_t kCapacity = 1 << 16;
-    std::FILE* stream = nullptr;     // where full buffers go, or
-    std::string* capture = nullptr;  // the string that collects them
-    bool failed = false;             // a write to the stream failed
-    bool console = false;            // the stream is a Windows console
+    std::FILE* stream = nullptr;           // where full buffers go, or
+    std::string* capture = nullptr;        // the string that collects them
+    bool failed = false;                   // a write to the stream failed
+    bool console = false;                  // the stream is a Windows console
     Charset charset = Charset::shift_jis;  // of the text written, for a console
     std::size_t used = 0;
     char buffer[kCapacity];
@@ -64,5 +64,6 @@ constexpr std::size_t kConsolePieceSize = 4096;
 // at most kConsolePieceSize + 1 units to `wide`, sets `used` to the bytes
 // taken and returns the units written; bytes that are no character of
 // `charset` become a replacement character.
-std::size_t console_piece(std::string_view bytes, Charset charset, wchar_t* wide, std::size_t& used);
+std::size_t console_piece(std::string_view bytes, Charset charset, wchar_t* wide,
+                          std::size_t& used);
 #endif

@@ -26,8 +26,10 @@ std::FILE* open_fresh_file(const std::string& target, std::string& temporary)
 {
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        temporary = target + ".tmp-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt);
-        int fd = _open(temporary.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_TEXT, _S_IREAD | _S_IWRITE);
+        temporary = target + ".tmp-" + std::to_string(GetCurrentProcessId()) + "-" +
+                    std::to_string(attempt);
+        int fd = _open(temporary.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_TEXT,
+                       _S_IREAD | _S_IWRITE);
         if (fd >= 0)
             return _fdopen(fd, "w");
         if (errno != EEXIST)

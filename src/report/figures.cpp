@@ -12,11 +12,11 @@ UsageTotals usage_totals(const DayList& list)
     return totals;
 }
 
-void column_counts(const DayList& list, const WindowSettings& window, std::int64_t counts[kMaxChartWidth])
+void column_counts(const DayList& list, const WindowSettings& window,
+                   std::int64_t counts[kMaxChartWidth])
 {
     std::fill(counts, counts + kMaxChartWidth, 0);
     for (const DayEntry& day : list.days)
         for (int column = 0; column < window.chartWidth; ++column)
             counts[column] += slot_mark(day, column) != SlotMark::idle;
 }
-

@@ -27,7 +27,8 @@ UsageTotals usage_totals(const DayList& list);
 
 // For each of the chartWidth columns of `window`, on how many days of `list`
 // it is marked (running, with or without serial use), into `counts`.
-void column_counts(const DayList& list, const WindowSettings& window, std::int64_t counts[kMaxChartWidth]);
+void column_counts(const DayList& list, const WindowSettings& window,
+                   std::int64_t counts[kMaxChartWidth]);
 
 // Serial-use seconds of `units` units.
 inline std::int64_t serial_seconds(std::int64_t units) { return units * kSerialUnitSeconds; }
@@ -46,7 +47,8 @@ inline void append_date(Line& line, const Date& date)
 // average, highest and lowest, then the same for the sub battery. Inline,
 // so that the separator is copied at its known size; the six texts come
 // from one call.
-inline void append_battery_volts(Line& line, const BatteryFigures& battery, std::string_view separator)
+inline void append_battery_volts(Line& line, const BatteryFigures& battery,
+                                 std::string_view separator)
 {
     VoltsText texts[6];
     battery_volts_texts(battery, texts);
@@ -62,7 +64,8 @@ inline void append_record_count(Line& line, std::int64_t count) { append_number(
 // Appends the serial-use time of `units` as minutes, `minutes`, seconds and
 // `seconds` ("%3d分%2d秒" with the units' texts given). Inline, so that the
 // texts are copied at their known size.
-inline void append_serial_time(Line& line, std::int64_t units, std::string_view minutes, std::string_view seconds)
+inline void append_serial_time(Line& line, std::int64_t units, std::string_view minutes,
+                               std::string_view seconds)
 {
     std::int64_t total = serial_seconds(units);
     append_number(line, total / 60, 3);

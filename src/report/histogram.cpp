@@ -10,7 +10,8 @@ namespace {
 
 // Bar row `row` (0 at the bottom): "*" where the column was marked on more
 // than `row` days.
-void put_bar_row(Output& out, std::int64_t row, const std::int64_t* counts, int width, const ReportTexts& texts)
+void put_bar_row(Output& out, std::int64_t row, const std::int64_t* counts, int width,
+                 const ReportTexts& texts)
 {
     Line line = start_line(out);
     append_text(line, texts.bar_row_prefix);
@@ -21,7 +22,8 @@ void put_bar_row(Output& out, std::int64_t row, const std::int64_t* counts, int 
 
 }  // namespace
 
-void print_usage_histogram(Output& out, const DayList& list, const WindowSettings& window, const ReportTexts& texts)
+void print_usage_histogram(Output& out, const DayList& list, const WindowSettings& window,
+                           const ReportTexts& texts)
 {
     std::int64_t counts[kMaxChartWidth];
     column_counts(list, window, counts);

@@ -33,7 +33,8 @@ Line append_repeated(Line line, char c, int count)
 
 Line append_cut_text(Line line, std::string_view text)
 {
-    std::size_t size = std::min(text.size(), static_cast<std::size_t>(kLineBufferSize - line.length));
+    std::size_t size =
+        std::min(text.size(), static_cast<std::size_t>(kLineBufferSize - line.length));
     std::memcpy(line.text + line.length, text.data(), size);
     line.length += static_cast<int>(size);
     return line;
@@ -44,7 +45,8 @@ Line append_cut_text(Line line, std::string_view text)
 Line append_any_number(Line line, std::int64_t value, int width, Padding padding)
 {
     bool negative = value < 0;
-    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     int digits = digit_count(magnitude);
     int fill = std::max(width - digits - (negative ? 1 : 0), 0);
     char padding_char = padding == Padding::zeros ? '0' : ' ';

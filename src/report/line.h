@@ -5,11 +5,10 @@
 // of the caller's. Each appender checks its own room: a field that does not
 // fit is cut at the end of the room, never written past it (the longest
 // line any figures give, a day row with counts of 19 digits, has 109
-// bytes, 111 with its units in UTF-8). Numbers come out exactly as printf's "%Nd" and "%0Nd" write them,
-// for any value and width; volts as "%4.2f" by the volts rule of
-// report/volts.h. The builder is two words and lives apart from its bytes,
-// so that the compiler keeps it in registers while a line is built; the
-// appenders that are not inline take and return it by value.
+// bytes, 111 with its units in UTF-8). Numbers come out exactly as printf's "%Nd" and "%0Nd" write
+// them, for any value and width; volts as "%4.2f" by the volts rule of report/volts.h. The builder
+// is two words and lives apart from its bytes, so that the compiler keeps it in registers while a
+// line is built; the appenders that are not inline take and return it by value.
 #pragma once
 
 #include <array>
@@ -96,7 +95,8 @@ inline constexpr std::array<char, 200> kDigitPairs = [] {
 // less, are not negative and fit the line, and are then written with
 // leading zeros two digits at a time from the field's end, the zeros then
 // turned into spaces where the padding is spaces.
-inline void append_number(Line& line, std::int64_t value, int width, Padding padding = Padding::spaces)
+inline void append_number(Line& line, std::int64_t value, int width,
+                          Padding padding = Padding::spaces)
 {
     if (!(width >= 1 && width <= kShortFieldWidth && value >= 0 && value < power_of_ten(width) &&
           width <= kLineBufferSize - line.length)) {
@@ -132,8 +132,13 @@ inline void append_volts_text(Line& line, const VoltsText& volts)
 }
 
 // Appends `value` in volts with two decimals ("%4.2f" of value / divisor).
-inline void append_volts(Line& line, std::int16_t value, VoltsUnit unit) { append_volts_text(line, volts_text(value, unit)); }
+inline void append_volts(Line& line, std::int16_t value, VoltsUnit unit)
+{
+    append_volts_text(line, volts_text(value, unit));
+}
 
 // The line's text.
-inline std::string_view line_text(const Line& line) { return {line.text, static_cast<std::size_t>(line.length)}; }
-
+inline std::string_view line_text(const Line& line)
+{
+    return {line.text, static_cast<std::size_t>(line.length)};
+}

@@ -13,19 +13,22 @@
 // +----------+--------------+--------------+----+---------+
 constexpr std::string_view kTableRule = "+----------+--------------+--------------+----+---------+";
 // +-------------------------------------------------------+
-constexpr std::string_view kFooterRule = "+-------------------------------------------------------+";
+constexpr std::string_view kFooterRule =
+    "+-------------------------------------------------------+";
 
 namespace {
 
 void print_table_header(Output& out, const ReportTexts& texts)
 {
-    for (std::string_view line : {kTableRule, texts.header_groups, texts.header_date, texts.header_columns, kTableRule})
+    for (std::string_view line :
+         {kTableRule, texts.header_groups, texts.header_date, texts.header_columns, kTableRule})
         put_line(out, line);
 }
 
 // Appends a day's fields: date, six volts, record count and serial-use
 // time, with `separator` between them and the time units of `texts`.
-inline void append_day_fields(Line& line, const DayEntry& day, char separator_character, const ReportTexts& texts)
+inline void append_day_fields(Line& line, const DayEntry& day, char separator_character,
+                              const ReportTexts& texts)
 {
     std::string_view separator(&separator_character, 1);
     append_date(line, day.date);
@@ -33,7 +36,8 @@ inline void append_day_fields(Line& line, const DayEntry& day, char separator_ch
     append_text(line, separator);
     append_record_count(line, static_cast<std::int64_t>(day.record_count));
     append_text(line, separator);
-    append_serial_time(line, static_cast<std::int64_t>(day.serial_units), texts.minutes, texts.seconds);
+    append_serial_time(line, static_cast<std::int64_t>(day.serial_units), texts.minutes,
+                       texts.seconds);
 }
 
 void print_table_row(Output& out, const DayEntry& day, const ReportTexts& texts)
@@ -65,17 +69,20 @@ void put_total_line(Output& out, const FooterLineTexts& texts, int units_width, 
     end_line(out, line);
 }
 
-void print_usage_totals(Output& out, const UsageTotals& totals, int interval, const ReportTexts& texts)
+void print_usage_totals(Output& out, const UsageTotals& totals, int interval,
+                        const ReportTexts& texts)
 {
     put_line(out, kTableRule);
     put_total_line(out, texts.running_time, kRunningHoursWidth, totals.record_total * interval);
-    put_total_line(out, texts.serial_time, kSerialMinutesWidth, serial_seconds(totals.serial_units));
+    put_total_line(out, texts.serial_time, kSerialMinutesWidth,
+                   serial_seconds(totals.serial_units));
     put_line(out, kFooterRule);
 }
 
 }  // namespace
 
-void print_daily_table(Output& out, const DayList& list, const WindowSettings& window, const ReportTexts& texts)
+void print_daily_table(Output& out, const DayList& list, const WindowSettings& window,
+                       const ReportTexts& texts)
 {
     print_table_header(out, texts);
     for (const DayEntry& day : list.days) {

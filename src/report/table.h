@@ -16,7 +16,8 @@
 // Writes the daily table of the days of `list`, its totals at the interval
 // of `window`, with the Japanese of `texts`. Stops after the row at which
 // output is lost.
-void print_daily_table(Output& out, const DayList& list, const WindowSettings& window, const ReportTexts& texts);
+void print_daily_table(Output& out, const DayList& list, const WindowSettings& window,
+                       const ReportTexts& texts);
 
 // Writes the day listing of the days of `list`, with the time units of
 // `texts`. Stops after the row at which output is lost.

@@ -29,15 +29,15 @@ struct FooterLineTexts {
 
 struct ReportTexts {
     // The three header lines of the daily table that hold Japanese.
-    std::string_view header_groups;   // |          |メインバッテリ| サブバッテリ |記録|シリアル |
-    std::string_view header_date;     // |   日付   +--------------+--------------+    |   IR    |
+    std::string_view header_groups;  // |          |メインバッテリ| サブバッテリ |記録|シリアル |
+    std::string_view header_date;  // |   日付   +--------------+--------------+    |   IR    |
     std::string_view header_columns;  // |          |平均|最大|最小|平均|最大|最小|回数|使用時間 |
     // The units of a row's serial-use time, "%3d分%2d秒".
     std::string_view minutes;  // 分
     std::string_view seconds;  // 秒
     // The two lines of the totals footer.
     FooterLineTexts running_time;  // |   ＬＸ使用時間    ：約  %2d 時間 %2d 分( %5d 分)      |
-    FooterLineTexts serial_time;   // |   シリアル使用時間：約 %3d 分   %2d 秒( %5d 秒)      |
+    FooterLineTexts serial_time;  // |   シリアル使用時間：約 %3d 分   %2d 秒( %5d 秒)      |
     // The usage histogram's vertical axis, each five columns on a Shift-JIS
     // screen like the five spaces before the hour labels.
     std::string_view arrow_line;      // "   ↑"

@@ -16,7 +16,8 @@ struct SignificantDigits {
 SignificantDigits sixteen_digits(double magnitude)
 {
     char text[32];
-    auto result = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 15);
+    auto result =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 15);
     SignificantDigits d{0, 0};
     const char* p = text;
     for (; *p != 'e'; ++p)
@@ -86,7 +87,8 @@ VoltsText cache_volts(VoltsText& cached, std::int16_t value, VoltsUnit unit)
 
 VoltsText volts_text(std::int16_t value, VoltsUnit unit)
 {
-    VoltsText& cached = volts_cache[unit == VoltsUnit::millivolts][static_cast<std::uint16_t>(value)];
+    VoltsText& cached =
+        volts_cache[unit == VoltsUnit::millivolts][static_cast<std::uint16_t>(value)];
     return cached.length != 0 ? cached : cache_volts(cached, value, unit);
 }
 

@@ -55,8 +55,8 @@ void list_records(Output& out, const std::uint8_t* records, std::size_t count)
 
 // Reads the whole log into `days`; in the record listing, lists each record
 // whose day has been taken in. Stops at once when output is lost.
-Failure read_log(LogFile& log, const CommandLine& command, const WindowSettings& window, DayList& days,
-                 Output& out)
+Failure read_log(LogFile& log, const CommandLine& command, const WindowSettings& window,
+                 DayList& days, Output& out)
 {
     const std::uint8_t* records;
     while (std::size_t count = read_log_block(log, &records)) {
@@ -89,8 +89,8 @@ Failure read_log_file(const CommandLine& command, const WindowSettings& window, 
 
 // Writes the report of `mode` from the days read, with the Japanese of
 // `texts`; other modes write none.
-void write_report(std::int16_t mode, const WindowSettings& window, const DayList& days, const ReportTexts& texts,
-                  Output& out)
+void write_report(std::int16_t mode, const WindowSettings& window, const DayList& days,
+                  const ReportTexts& texts, Output& out)
 {
     switch (mode) {
     case kDailyChart: print_daily_chart(out, days, window); break;
@@ -124,7 +124,8 @@ int run(int argc, const char* const* argv, Output& out, Output& err, LogOpener o
     if (failure != Failure::none)
         return finish(out, err, failure, command.log_path);
 
-    write_report(command.mode, window, days, *charset == Charset::utf8 ? kUtf8Texts : kShiftJisTexts, out);
+    write_report(command.mode, window, days,
+                 *charset == Charset::utf8 ? kUtf8Texts : kShiftJisTexts, out);
     return finish(out, err, Failure::none, "");
 }
 

@@ -63,7 +63,8 @@ SettingsStatus parse_settings_line(const std::string& line, WindowSettings& sett
         return SettingsStatus::bad_end;
     if (start > end)
         return SettingsStatus::start_after_end;
-    settings = window_of(static_cast<int>(start), static_cast<int>(end), static_cast<int>(interval));
+    settings =
+        window_of(static_cast<int>(start), static_cast<int>(end), static_cast<int>(interval));
     return SettingsStatus::ok;
 }
 

@@ -14,8 +14,8 @@
 
 enum class SettingsStatus {
     ok,
-    missing,      // neither candidate could be opened
-    bad_format,   // the line does not start with three numbers
+    missing,     // neither candidate could be opened
+    bad_format,  // the line does not start with three numbers
     bad_interval,
     bad_start,
     bad_end,
@@ -37,5 +37,5 @@ SettingsStatus read_settings_file(const std::string& path, WindowSettings& setti
 
 // Finds, reads and checks the settings file. `path_used` is the candidate
 // that was opened, or the fallback when neither could be.
-SettingsStatus read_window_settings(const std::string& program_path,
-                                    WindowSettings& settings, std::string& path_used);
+SettingsStatus read_window_settings(const std::string& program_path, WindowSettings& settings,
+                                    std::string& path_used);

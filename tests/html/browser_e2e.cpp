@@ -45,18 +45,23 @@ std::string read_file(const std::string& path)
 // sandbox cannot start as root, as CI runs.
 std::string chromium_command(const std::string& chromium, const std::string& profile)
 {
-    std::string command = "timeout 120 '" + chromium + "' --headless --disable-gpu --no-first-run "
-                          "--disable-background-networking --disable-component-update --disable-sync "
-                          "--user-data-dir='" + profile + "'";
+    std::string command =
+        "timeout 120 '" + chromium +
+        "' --headless --disable-gpu --no-first-run "
+        "--disable-background-networking --disable-component-update --disable-sync "
+        "--user-data-dir='" +
+        profile + "'";
     if (geteuid() == 0)
         command += " --no-sandbox";
     return command;
 }
 
 // The document Chromium has built from the page at `file`.
-std::string dumped_dom(const std::string& chromium, const std::string& profile, const std::string& file)
+std::string dumped_dom(const std::string& chromium, const std::string& profile,
+                       const std::string& file)
 {
-    const std::string command = chromium_command(chromium, profile) + " --dump-dom 'file://" + file + "' 2>/dev/null";
+    const std::string command =
+        chromium_command(chromium, profile) + " --dump-dom 'file://" + file + "' 2>/dev/null";
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return "";

@@ -12,15 +12,13 @@
 #include "support/log_builder.h"
 #include "support/program_run_compare.h"
 #include "support/run_program.h"
-#include "support/sanitizer.h"
 #include "support/sample_records.h"
+#include "support/sanitizer.h"
 
 namespace {
 
-
-const std::string kUsage =
-    "Usage: battrep-html [-o FILE] [--settings FILE] [LOG]\n"
-    "Try 'battrep-html --help' for more information.\n";
+const std::string kUsage = "Usage: battrep-html [-o FILE] [--settings FILE] [LOG]\n"
+                           "Try 'battrep-html --help' for more information.\n";
 
 class HtmlFailuresTest : public testing::Test {
 protected:
@@ -41,15 +39,16 @@ struct SettingsCase {
 
 void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
 
-class HtmlSettingsTest : public HtmlFailuresTest, public testing::WithParamInterface<SettingsCase> {};
+class HtmlSettingsTest : public HtmlFailuresTest,
+                         public testing::WithParamInterface<SettingsCase> {};
 
 // The settings file is battrep's, beside the program, and it is checked as
 // battrep checks it; unlike battrep, every message goes to standard error.
 TEST_P(HtmlSettingsTest, WrongLineIsReportedOnStandardError)
 {
     sandbox.write_settings(GetParam().line);
-    EXPECT_EQ(run_html(sandbox, {}),
-              failed_with(std::string(GetParam().check) + " in " + sandbox.path("bin/battrep.env") + "\n"));
+    EXPECT_EQ(run_html(sandbox, {}), failed_with(std::string(GetParam().check) + " in " +
+                                                 sandbox.path("bin/battrep.env") + "\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Html, HtmlSettingsTest,
@@ -78,7 +77,8 @@ TEST_F(HtmlFailuresTest, SettingsOptionNamesTheFile)
     sandbox.write_settings("not settings\n");
     sandbox.write_file("other.env", kValidSettings);
     EXPECT_EQ(run_html(sandbox, {"--settings", "other.env"}).status, 0);
-    EXPECT_EQ(run_html(sandbox, {"--settings=missing.env"}), failed_with("Check your missing.env\n"));
+    EXPECT_EQ(run_html(sandbox, {"--settings=missing.env"}),
+              failed_with("Check your missing.env\n"));
     sandbox.write_file("other.env", "8,17,2\n");
     EXPECT_EQ(run_html(sandbox, {"--settings", "other.env"}),
               failed_with("Check 'Interval' in other.env\n"));
@@ -120,7 +120,8 @@ TEST_F(HtmlFailuresTest, MemoryRunsOutWhileDaysAreAdded)
     for (int n = 0; n < 1'000'000; ++n)
         log += record_bytes({.year = 1900 + n / 372, .month = n / 31 % 12 + 1, .day = n % 31 + 1});
     sandbox.write_log(log);
-    EXPECT_EQ(run_html(sandbox, {}, {.address_space_limit = 32L << 20}), failed_with("Not enough memory!\n"));
+    EXPECT_EQ(run_html(sandbox, {}, {.address_space_limit = 32L << 20}),
+              failed_with("Not enough memory!\n"));
 }
 #endif
 
@@ -143,13 +144,14 @@ TEST_P(HtmlUsageTest, WrongCommandLineShowsTheUsage)
 
 INSTANTIATE_TEST_SUITE_P(
     Html, HtmlUsageTest,
-    testing::Values(UsageCase{"UnknownLongOption", {"--chart"}, "unknown option '--chart'"},
-                    UsageCase{"UnknownShortOption", {"-2"}, "unknown option '-2'"},
-                    UsageCase{"OutputWithoutFile", {"x.log", "-o"}, "option '-o' needs an argument"},
-                    UsageCase{"LongOutputWithoutFile", {"--output"}, "option '--output' needs an argument"},
-                    UsageCase{"SettingsWithoutFile", {"--settings"}, "option '--settings' needs an argument"},
-                    UsageCase{"HelpWithArgument", {"--help=all"}, "option '--help' takes no argument"},
-                    UsageCase{"TwoLogs", {"a.log", "b.log"}, "more than one log: 'b.log'"}),
+    testing::Values(
+        UsageCase{"UnknownLongOption", {"--chart"}, "unknown option '--chart'"},
+        UsageCase{"UnknownShortOption", {"-2"}, "unknown option '-2'"},
+        UsageCase{"OutputWithoutFile", {"x.log", "-o"}, "option '-o' needs an argument"},
+        UsageCase{"LongOutputWithoutFile", {"--output"}, "option '--output' needs an argument"},
+        UsageCase{"SettingsWithoutFile", {"--settings"}, "option '--settings' needs an argument"},
+        UsageCase{"HelpWithArgument", {"--help=all"}, "option '--help' takes no argument"},
+        UsageCase{"TwoLogs", {"a.log", "b.log"}, "more than one log: 'b.log'"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(HtmlFailuresTest, HelpAndVersionNeedNoSettings)
@@ -157,7 +159,8 @@ TEST_F(HtmlFailuresTest, HelpAndVersionNeedNoSettings)
     const ProgramRun help = run_html(sandbox, {"missing.log", "--help", "--bogus"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    EXPECT_TRUE(help.out.starts_with("Usage: battrep-html [-o FILE] [--settings FILE] [LOG]\n")) << help.out;
+    EXPECT_TRUE(help.out.starts_with("Usage: battrep-html [-o FILE] [--settings FILE] [LOG]\n"))
+        << help.out;
     EXPECT_EQ(run_html(sandbox, {"-h"}), help);
     EXPECT_EQ(run_html(sandbox, {"--version"}), succeeded_with("battrep-html 1.0.0\n"));
 }

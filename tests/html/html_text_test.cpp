@@ -36,12 +36,17 @@ TEST(HtmlTextTest, Escaping)
         {"c:\\battlog.log", "c:\\battlog.log"},
         {"<a href=\"x\">&'", "&lt;a href=&quot;x&quot;&gt;&amp;&#39;"},
         {"日付 \xC3\xA9 \xF0\x9F\x94\x8B", "日付 \xC3\xA9 \xF0\x9F\x94\x8B"},  // 3, 2 and 4 bytes
-        {"\x93\xFA\x95\x74", replacement + replacement + replacement + "t"},  // Shift-JIS bytes
-        {"a\xE6\x97", "a" + replacement + replacement},                       // cut off at the end
-        {"\xC0\xAF \xE0\x80\xAF", replacement + replacement + " " + replacement + replacement + replacement},
+        {"\x93\xFA\x95\x74", replacement + replacement + replacement + "t"},   // Shift-JIS bytes
+        {"a\xE6\x97", "a" + replacement + replacement},                        // cut off at the end
+        {"\xC0\xAF \xE0\x80\xAF",
+         replacement + replacement + " " + replacement + replacement + replacement},
         {"\xED\xA0\x80", replacement + replacement + replacement},  // a surrogate
-        {"\xF4\x90\x80\x80", replacement + replacement + replacement + replacement},  // above U+10FFFF
-        {std::string("tab\tline\nbell\x07" "del\x7F", 18), "tab\tline\nbell" + replacement + "del" + replacement},
+        {"\xF4\x90\x80\x80",
+         replacement + replacement + replacement + replacement},  // above U+10FFFF
+        {std::string("tab\tline\nbell\x07"
+                     "del\x7F",
+                     18),
+         "tab\tline\nbell" + replacement + "del" + replacement},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(escaped(text), expected) << testing::PrintToString(text);

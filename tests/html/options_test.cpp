@@ -21,7 +21,7 @@ HtmlOptions parse(std::vector<std::string> args)
 struct OptionsCase {
     std::vector<std::string> args;
     std::string log_path;
-    std::string output_path;  // "-" for none
+    std::string output_path;    // "-" for none
     std::string settings_path;  // "-" for none
 };
 
@@ -33,8 +33,14 @@ TEST(HtmlOptionsTest, ValuesAndOperand)
         {{"-o", "p.html", "x.log"}, "x.log", "p.html", "-"},
         {{"x.log", "-op.html"}, "x.log", "p.html", "-"},
         {{"--output=p.html", "--settings", "s.env"}, "c:\\battlog.log", "p.html", "s.env"},
-        {{"--output", "-x", "--settings=", "x.log"}, "x.log", "-x", ""},  // a value may start with "-"
-        {{"-o", "a.html", "-o", "b.html"}, "c:\\battlog.log", "b.html", "-"},  // the last one counts
+        {{"--output", "-x", "--settings=", "x.log"},
+         "x.log",
+         "-x",
+         ""},  // a value may start with "-"
+        {{"-o", "a.html", "-o", "b.html"},
+         "c:\\battlog.log",
+         "b.html",
+         "-"},  // the last one counts
         {{"-", "-o", "p.html"}, "-", "p.html", "-"},
         {{"--", "-o"}, "-o", "-", "-"},
         {{"-o", "--", "x.log"}, "x.log", "--", "-"},

@@ -63,7 +63,8 @@ TEST_F(HtmlOutputFileTest, FileGetsTheBytesOfStandardOutput)
     for (const char* option : {"-opages/a.html", "--output=pages/b.html"})
         EXPECT_EQ(run_html(sandbox, {option}), succeeded_with(""));
     EXPECT_EQ(run_html(sandbox, {"-o", "pages/c.html", "c:\\battlog.log"}), succeeded_with(""));
-    EXPECT_EQ(run_html(sandbox, {"c:\\battlog.log", "--output", "pages/d.html"}), succeeded_with(""));
+    EXPECT_EQ(run_html(sandbox, {"c:\\battlog.log", "--output", "pages/d.html"}),
+              succeeded_with(""));
     EXPECT_EQ(pages(), (std::set<std::string>{"a.html", "b.html", "c.html", "d.html"}));
     for (const char* name : {"a.html", "b.html", "c.html", "d.html"})
         EXPECT_TRUE(read(std::string("pages/") + name) == page) << name << " differs";

@@ -21,7 +21,8 @@ std::string tag_name(const GumboNode* node)
     GumboStringPiece name = element.original_tag;
     gumbo_tag_from_original_text(&name);
     std::string text(name.data, name.length);
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return text;
 }
 
@@ -29,7 +30,8 @@ std::string attribute(const GumboNode* node, std::string_view name)
 {
     if (node->type != GUMBO_NODE_ELEMENT)
         return "";
-    const GumboAttribute* found = gumbo_get_attribute(&node->v.element.attributes, std::string(name).c_str());
+    const GumboAttribute* found =
+        gumbo_get_attribute(&node->v.element.attributes, std::string(name).c_str());
     return found ? found->value : "";
 }
 
@@ -45,11 +47,13 @@ bool has_class(const GumboNode* node, std::string_view class_name)
 
 std::string text_of(const GumboNode* node)
 {
-    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA)
+    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
+        node->type == GUMBO_NODE_CDATA)
         return node->v.text.text;
     if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT)
         return "";
-    const GumboVector& nodes = node->type == GUMBO_NODE_ELEMENT ? node->v.element.children : node->v.document.children;
+    const GumboVector& nodes =
+        node->type == GUMBO_NODE_ELEMENT ? node->v.element.children : node->v.document.children;
     std::string text;
     for (unsigned i = 0; i < nodes.length; ++i)
         text += text_of(static_cast<const GumboNode*>(nodes.data[i]));
@@ -68,7 +72,8 @@ void collect(const GumboNode* node, std::string_view tag, std::string_view class
         const GumboNode* child = static_cast<const GumboNode*>(nodes.data[i]);
         if (child->type != GUMBO_NODE_ELEMENT)
             continue;
-        if ((tag.empty() || tag_name(child) == tag) && (class_name.empty() || has_class(child, class_name)))
+        if ((tag.empty() || tag_name(child) == tag) &&
+            (class_name.empty() || has_class(child, class_name)))
             found.push_back(child);
         collect(child, tag, class_name, found);
     }
@@ -76,14 +81,16 @@ void collect(const GumboNode* node, std::string_view tag, std::string_view class
 
 }  // namespace
 
-std::vector<const GumboNode*> find_all(const GumboNode* node, std::string_view tag, std::string_view class_name)
+std::vector<const GumboNode*> find_all(const GumboNode* node, std::string_view tag,
+                                       std::string_view class_name)
 {
     std::vector<const GumboNode*> found;
     collect(node, tag, class_name, found);
     return found;
 }
 
-const GumboNode* find_first(const GumboNode* node, std::string_view tag, std::string_view class_name)
+const GumboNode* find_first(const GumboNode* node, std::string_view tag,
+                            std::string_view class_name)
 {
     std::vector<const GumboNode*> found = find_all(node, tag, class_name);
     return found.empty() ? nullptr : found.front();

@@ -39,7 +39,8 @@ std::string text_of(const GumboNode* node);
 std::vector<const GumboNode*> find_all(const GumboNode* node, std::string_view tag,
                                        std::string_view class_name = "");
 // The first of find_all, or nullptr.
-const GumboNode* find_first(const GumboNode* node, std::string_view tag, std::string_view class_name = "");
+const GumboNode* find_first(const GumboNode* node, std::string_view tag,
+                            std::string_view class_name = "");
 // The element with id `id`, or nullptr.
 const GumboNode* find_by_id(const GumboNode* node, std::string_view id);
 // The element children of `node` with tag `tag`.

@@ -36,7 +36,8 @@ std::vector<long> numbers_in(const std::string& text)
     std::vector<long> numbers;
     for (std::size_t at = 0; (at = text.find_first_of("-0123456789", at)) != std::string::npos;) {
         std::size_t digits = text.find_first_not_of("0123456789", at + 1);
-        const std::string number = text.substr(at, digits == std::string::npos ? digits : digits - at);
+        const std::string number =
+            text.substr(at, digits == std::string::npos ? digits : digits - at);
         if (number != "-")
             numbers.push_back(std::stol(number));
         at = digits;
@@ -48,7 +49,8 @@ std::vector<long> numbers_in(const std::string& text)
 bool is_volts_text(const std::string& text)
 {
     const std::size_t point = text.find('.');
-    const std::string whole = text.substr(text.starts_with('-') ? 1 : 0, point - (text.starts_with('-') ? 1 : 0));
+    const std::string whole =
+        text.substr(text.starts_with('-') ? 1 : 0, point - (text.starts_with('-') ? 1 : 0));
     return point != std::string::npos && !whole.empty() && text.size() == point + 3 &&
            whole.find_first_not_of("0123456789") == std::string::npos &&
            text.find_first_not_of("0123456789", point + 1) == std::string::npos;
@@ -67,7 +69,10 @@ std::string marks_of_row(const GumboNode* row)
 {
     std::string marks;
     for (const GumboNode* cell : find_all(row, "rect"))
-        marks += has_class(cell, "idle") ? '.' : has_class(cell, "running") ? '*' : has_class(cell, "serial") ? 'O' : '?';
+        marks += has_class(cell, "idle")      ? '.'
+                 : has_class(cell, "running") ? '*'
+                 : has_class(cell, "serial")  ? 'O'
+                                              : '?';
     return marks;
 }
 
@@ -133,18 +138,35 @@ protected:
 // Three dates, out of calendar order, the first of them coming back after
 // the others, with records inside and outside the window.
 const std::vector<LogRecordFields> kThreeDays = {
-    {.year = 1997, .month = 5, .day = 14, .hour = 9, .minute = 0, .main_average = 6512, .sub_average = 3010,
-     .main_highest = 182, .main_lowest = 165, .sub_highest = 54, .sub_lowest = 51},
-    {.year = 1997, .month = 5, .day = 14, .hour = 9, .minute = 5, .main_average = 6480,
-     .main_highest = 180, .main_lowest = 160},
-    {.year = 1997, .month = 5, .day = 14, .hour = 9, .minute = 41, .serial = 0x01},      // slot 10, serial
-    {.year = 1997, .month = 5, .day = 14, .hour = 17, .minute = 55},                      // slot 59
-    {.year = 1997, .month = 5, .day = 14, .hour = 18, .minute = 10, .serial = 0x10},      // outside
+    {.year = 1997,
+     .month = 5,
+     .day = 14,
+     .hour = 9,
+     .minute = 0,
+     .main_average = 6512,
+     .sub_average = 3010,
+     .main_highest = 182,
+     .main_lowest = 165,
+     .sub_highest = 54,
+     .sub_lowest = 51},
+    {.year = 1997,
+     .month = 5,
+     .day = 14,
+     .hour = 9,
+     .minute = 5,
+     .main_average = 6480,
+     .main_highest = 180,
+     .main_lowest = 160},
+    {.year = 1997, .month = 5, .day = 14, .hour = 9, .minute = 41, .serial = 0x01},   // slot 10,
+                                                                                      // serial
+    {.year = 1997, .month = 5, .day = 14, .hour = 17, .minute = 55},                  // slot 59
+    {.year = 1997, .month = 5, .day = 14, .hour = 18, .minute = 10, .serial = 0x10},  // outside
     {.year = 1997, .month = 5, .day = 13, .hour = 12, .minute = 0, .main_average = 7005},  // alone
     {.year = 1998, .month = 5, .day = 14, .hour = 8, .minute = 0},
-    {.year = 1998, .month = 5, .day = 14, .hour = 8, .minute = 0},                         // slot 0
-    {.year = 1998, .month = 5, .day = 14, .hour = 8, .minute = 1, .serial = 0x21},        // slot 0, serial
-    {.year = 1997, .month = 5, .day = 14, .hour = 10, .minute = 0},                       // slot 12
+    {.year = 1998, .month = 5, .day = 14, .hour = 8, .minute = 0},                  // slot 0
+    {.year = 1998, .month = 5, .day = 14, .hour = 8, .minute = 1, .serial = 0x21},  // slot 0,
+                                                                                    // serial
+    {.year = 1997, .month = 5, .day = 14, .hour = 10, .minute = 0},                 // slot 12
 };
 
 std::string marks_with(std::initializer_list<std::pair<int, char>> marked)
@@ -170,8 +192,9 @@ TEST_F(HtmlPageTest, SummaryOfTheLog)
     const GumboNode* summary = find_first(find_by_id(page.root(), "summary"), "dl");
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(texts_of(find_all(summary, "dd")),
-              (std::vector<std::string>{"c:\\battlog.log", "1997/05/14", "1998/05/14", "3", "10", "8:00〜17:59",
-                                        "5 分", "約 0 時間 50 分 (50 分)", "約 1 分 40 秒 (100 秒)"}));
+              (std::vector<std::string>{"c:\\battlog.log", "1997/05/14", "1998/05/14", "3", "10",
+                                        "8:00〜17:59", "5 分", "約 0 時間 50 分 (50 分)",
+                                        "約 1 分 40 秒 (100 秒)"}));
 }
 
 TEST_F(HtmlPageTest, DailyUseChartHasACellPerSlotOfEveryDay)
@@ -185,7 +208,8 @@ TEST_F(HtmlPageTest, DailyUseChartHasACellPerSlotOfEveryDay)
     EXPECT_EQ(marks_of_row(rows[0]), marks_with({{6, '*'}, {10, 'O'}, {12, '*'}, {59, '*'}}));
     EXPECT_EQ(marks_of_row(rows[1]), marks_with({}));
     EXPECT_EQ(marks_of_row(rows[2]), marks_with({{0, 'O'}}));
-    EXPECT_EQ(texts_of({find_first(rows[0], "title"), find_first(rows[1], "title"), find_first(rows[2], "title")}),
+    EXPECT_EQ(texts_of({find_first(rows[0], "title"), find_first(rows[1], "title"),
+                        find_first(rows[2], "title")}),
               (std::vector<std::string>{"1997/05/14", "1997/05/13", "1998/05/14"}));
     EXPECT_EQ(texts_of(find_all(chart, "text", "hour")),
               (std::vector<std::string>{"8", "9", "10", "11", "12", "13", "14", "15", "16", "17"}));
@@ -202,7 +226,8 @@ TEST_F(HtmlPageTest, HoursOfUseChartHasABarPerSlot)
     const GumboNode* chart = find_first(page.root(), "svg", "histogram");
     ASSERT_NE(chart, nullptr);
     // The axis reaches the highest bar.
-    EXPECT_EQ(texts_of(find_all(chart, "text", "count-label")), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(texts_of(find_all(chart, "text", "count-label")),
+              (std::vector<std::string>{"0", "1"}));
     EXPECT_EQ(text_of(find_first(find_all(chart, "rect", "bar")[10], "title")), "9:40 1 日 / 3 日");
 }
 
@@ -239,8 +264,13 @@ TEST_F(HtmlPageTest, BatteryChartHasABandAndAverageForEveryDay)
 TEST_F(HtmlPageTest, BatteryFiguresStayInsideTheirPanels)
 {
     sandbox.write_log(log_of({{.day = 1, .hour = 9, .main_average = 0x8000, .sub_average = 0x7FFF},
-                              {.day = 2, .hour = 9, .main_average = 6500, .sub_average = 0,
-                               .main_highest = 255, .main_lowest = 255, .sub_highest = 255}}));
+                              {.day = 2,
+                               .hour = 9,
+                               .main_average = 6500,
+                               .sub_average = 0,
+                               .main_highest = 255,
+                               .main_lowest = 255,
+                               .sub_highest = 255}}));
     const PageDom page(page_of_log());
     const std::vector<const GumboNode*> plots = find_all(page.root(), "svg", "plot");
     ASSERT_EQ(plots.size(), 2u);
@@ -249,8 +279,10 @@ TEST_F(HtmlPageTest, BatteryFiguresStayInsideTheirPanels)
         ASSERT_EQ(view.size(), 4u);
         EXPECT_EQ(view[2], 4) << "two units a day";
         for (const GumboNode* band : find_all(plot, "rect", "band")) {
-            const long y = std::stol(attribute(band, "y")), height = std::stol(attribute(band, "height"));
-            EXPECT_TRUE(y >= 0 && height >= 0 && y + height <= view[3]) << y << " " << height << " " << view[3];
+            const long y = std::stol(attribute(band, "y")),
+                       height = std::stol(attribute(band, "height"));
+            EXPECT_TRUE(y >= 0 && height >= 0 && y + height <= view[3])
+                << y << " " << height << " " << view[3];
         }
         for (const GumboNode* average : find_all(plot, "path", "average")) {
             const std::vector<long> d = numbers_in(attribute(average, "d"));  // "Mx yh2"
@@ -267,15 +299,16 @@ TEST_F(HtmlPageTest, ManyDaysThinTheDates)
 {
     std::vector<LogRecordFields> records;
     for (int n = 0; n < 3000; ++n)
-        records.push_back({.year = 1990 + n / 372, .month = n / 31 % 12 + 1, .day = n % 31 + 1, .hour = 9});
+        records.push_back(
+            {.year = 1990 + n / 372, .month = n / 31 % 12 + 1, .day = n % 31 + 1, .hour = 9});
     sandbox.write_log(log_of(records));
     const PageDom page(page_of_log());
     EXPECT_EQ(find_all(page.root(), "g", "day-row").size(), 3000u);
     EXPECT_EQ(find_all(page.root(), "rect", "band").size(), 6000u);
     const GumboNode* main_panel = find_first(page.root(), "svg", "main");
     EXPECT_EQ(texts_of(find_all(main_panel, "text", "date-label")),
-              (std::vector<std::string>{"1990/01/01", "1991/01/04", "1992/01/07", "1993/01/10", "1994/01/13",
-                                        "1995/01/16", "1996/01/19", "1997/01/22"}));
+              (std::vector<std::string>{"1990/01/01", "1991/01/04", "1992/01/07", "1993/01/10",
+                                        "1994/01/13", "1995/01/16", "1996/01/19", "1997/01/22"}));
 }
 
 TEST_F(HtmlPageTest, OneDay)
@@ -292,7 +325,8 @@ TEST_F(HtmlPageTest, EmptyLogSaysSo)
 {
     sandbox.write_log("");
     const PageDom page(page_of_log());
-    EXPECT_EQ(text_of(find_first(page.root(), "p", "empty")), "記録がありません。The log holds no records.");
+    EXPECT_EQ(text_of(find_first(page.root(), "p", "empty")),
+              "記録がありません。The log holds no records.");
     EXPECT_EQ(find_first(page.root(), "svg"), nullptr);
     EXPECT_EQ(find_first(page.root(), "table"), nullptr);
     const std::vector<std::string> summary = texts_of(find_all(page.root(), "dd"));
@@ -323,7 +357,8 @@ TEST_F(HtmlPageTest, SampleAsBattrepReportsIt)
 {
     std::ifstream settings(BATTREP_SOURCE_DIR "/examples/battrep.env", std::ios::binary);
     std::ifstream log(BATTREP_SOURCE_DIR "/examples/battlog.log", std::ios::binary);
-    sandbox.write_settings({std::istreambuf_iterator<char>(settings), std::istreambuf_iterator<char>()});
+    sandbox.write_settings(
+        {std::istreambuf_iterator<char>(settings), std::istreambuf_iterator<char>()});
     sandbox.write_log({std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()});
     const PageDom page(page_of_log());
     expect_day_table_of_battrep(page);

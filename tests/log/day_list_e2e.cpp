@@ -76,11 +76,11 @@ TEST(DayListE2e, RecordsOutsideTheWindowMarkNothingButCount)
     const std::vector<LogRecordFields> records = {
         {.hour = 9},
         {.hour = 9, .minute = 10},
-        {.hour = 7, .minute = 59},                     // before the start hour
-        {.hour = 18, .serial = 0x03},                  // after the end hour
-        {.hour = 22},                                  // past the 80 chart positions
-        {.raw_hour = 0x99},                            // hour 99
-        {.raw_hour = 0x1A},                            // BCD digit above 9: hour 20
+        {.hour = 7, .minute = 59},     // before the start hour
+        {.hour = 18, .serial = 0x03},  // after the end hour
+        {.hour = 22},                  // past the 80 chart positions
+        {.raw_hour = 0x99},            // hour 99
+        {.raw_hour = 0x1A},            // BCD digit above 9: hour 20
     };
     const std::string log = log_of(records);
     expect_report(run_on_log("8,17,5", log, {}),
@@ -88,8 +88,7 @@ TEST(DayListE2e, RecordsOutsideTheWindowMarkNothingButCount)
                       "01>0101.......*....................................................\n");
     expect_report(run_on_log("8,17,5", log, {"-2"}),
                   sjis(kTableHeader +
-                       "|1997/01/01|6.50|1.57|1.57|3.00|1.57|1.57|   7|  1分 0秒|\n" +
-                       kTableRule +
+                       "|1997/01/01|6.50|1.57|1.57|3.00|1.57|1.57|   7|  1分 0秒|\n" + kTableRule +
                        "|   ＬＸ使用時間    ：約   0 時間 35 分(    35 分)      |\n"
                        "|   シリアル使用時間：約   1 分    0 秒(    60 秒)      |\n" +
                        kTotalsEnd));
@@ -102,7 +101,8 @@ TEST(DayListE2e, RunningMeansTruncateTowardZeroAtEveryStep)
     // battery takes the same figures below zero: -2602, then -2604.
     std::vector<LogRecordFields> records;
     for (int millivolts : {2600, 2605, 2610})
-        records.push_back({.hour = 9, .main_average = static_cast<std::uint16_t>(millivolts),
+        records.push_back({.hour = 9,
+                           .main_average = static_cast<std::uint16_t>(millivolts),
                            .sub_average = static_cast<std::uint16_t>(-millivolts)});
     expect_report(run_on_log("8,17,5", log_of(records), {"-4"}),
                   sjis("1997/01/01,2.60,1.57,1.57,-2.60,1.57,1.57,   3,  0分 0秒\n"));
@@ -120,7 +120,8 @@ struct AverageSeries {
 // 6804 and -1595 (6953.5 and -1744.5).
 const AverageSeries kLongDays[] = {
     {200, [](int i) { return 6000 + i * 37 % 101; }, [](int i) { return -(3000 + i * 53 % 97); }},
-    {99, [](int i) { return i % 2 == 0 ? 1000 : 9000; }, [](int i) { return i % 2 == 0 ? 32767 : -32768; }},
+    {99, [](int i) { return i % 2 == 0 ? 1000 : 9000; },
+     [](int i) { return i % 2 == 0 ? 32767 : -32768; }},
     {300, [](int i) { return 8000 - i * 7; }, [](int i) { return -100 - i * 11; }},
 };
 
@@ -130,7 +131,9 @@ TEST(DayListE2e, RunningMeansOfLongDaysKeepEveryTruncation)
     int day = 1;
     for (const AverageSeries& series : kLongDays) {
         for (int i = 0; i < series.records; ++i)
-            records.push_back({.day = day, .hour = i / 60, .minute = i % 60,
+            records.push_back({.day = day,
+                               .hour = i / 60,
+                               .minute = i % 60,
                                .main_average = static_cast<std::uint16_t>(series.main_average(i)),
                                .sub_average = static_cast<std::uint16_t>(series.sub_average(i))});
         ++day;
@@ -157,7 +160,7 @@ TEST(DayListE2e, HighestAndLowestReadingsFollowTheRecords)
 TEST(DayListE2e, SerialUnitsAddUpOverTheDay)
 {
     const std::vector<LogRecordFields> records = {
-        {.hour = 9, .serial = 0x21},            // 3 units
+        {.hour = 9, .serial = 0x21},                // 3 units
         {.hour = 9, .minute = 20, .serial = 0x02},  // 2 more
     };
     const std::string log = log_of(records);

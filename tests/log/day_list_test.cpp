@@ -24,12 +24,14 @@ struct RecordFields {
 DecodedRecord record_of(const RecordFields& r)
 {
     DecodedRecord e{};
-    e.date = {static_cast<std::int16_t>(r.year), static_cast<std::uint8_t>(r.month), static_cast<std::uint8_t>(r.day)};
+    e.date = {static_cast<std::int16_t>(r.year), static_cast<std::uint8_t>(r.month),
+              static_cast<std::uint8_t>(r.day)};
     e.hour = static_cast<std::int16_t>(r.hour);
     e.minute = static_cast<std::int16_t>(r.minute);
-    e.battery = {static_cast<std::int16_t>(r.main_average), static_cast<std::int16_t>(r.main_highest),
-                 static_cast<std::int16_t>(r.main_lowest),  static_cast<std::int16_t>(r.sub_average),
-                 static_cast<std::int16_t>(r.sub_highest),  static_cast<std::int16_t>(r.sub_lowest)};
+    e.battery = {
+        static_cast<std::int16_t>(r.main_average), static_cast<std::int16_t>(r.main_highest),
+        static_cast<std::int16_t>(r.main_lowest),  static_cast<std::int16_t>(r.sub_average),
+        static_cast<std::int16_t>(r.sub_highest),  static_cast<std::int16_t>(r.sub_lowest)};
     e.serial_units = r.serial_units;
     return e;
 }
@@ -96,9 +98,9 @@ TEST(SlotOfTime, RecordsOfTheWindowFrom8To17)
         int hour, minute, slot;
     };
     const Case cases[] = {
-        {8, 0, 0},   {8, 9, 0},    {8, 10, 1},  {9, 40, 10}, {9, 49, 10}, {9, 50, 11},
-        {17, 0, 54}, {17, 59, 59}, {7, 59, -1}, {0, 0, -1},  {18, 0, -1}, {22, 0, -1},
-        {23, 59, -1}, {99, 0, -1}, {165, 165, -1}, {17, 165, -1},
+        {8, 0, 0},    {8, 9, 0},    {8, 10, 1},     {9, 40, 10},   {9, 49, 10}, {9, 50, 11},
+        {17, 0, 54},  {17, 59, 59}, {7, 59, -1},    {0, 0, -1},    {18, 0, -1}, {22, 0, -1},
+        {23, 59, -1}, {99, 0, -1},  {165, 165, -1}, {17, 165, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(slot_of_time(c.hour, c.minute, k8to17), c.slot) << c.hour << ":" << c.minute;
@@ -109,24 +111,20 @@ TEST(SlotOfTime, LastMinutesOfWideAndShortWindows)
     struct Case {
         int start_hour, end_hour, hour, minute, slot;
     };
-    const Case cases[] = {
-        {0, 23, 23, 59, 71},  // 3 columns of 20 minutes
-        {0, 23, 0, 0, 0},
-        {0, 23, 24, 0, -1},
-        {8, 13, 13, 55, 71},  // 12 columns of 5 minutes
-        {8, 8, 8, 0, 0},      // one hour of 72 columns
-        {8, 8, 8, 30, 36},
-        {8, 8, 8, 59, 70},
-        {8, 8, 9, 0, -1},
-        {8, 8, 7, 59, -1},
-        {8, 9, 7, 59, -1},    // 36 columns an hour: no minute spills into the window
-        {8, 9, 8, 59, 35},
-        {8, 9, 9, 0, 36},
-        {8, 9, 9, 59, 71},
-        {8, 10, 10, 59, 71},  // 24 columns an hour
-        {8, 11, 7, 54, -1},   // 18 columns an hour
-        {8, 11, 11, 59, 71},
-    };
+    const Case cases[] =
+        {
+            {0, 23, 23, 59, 71},  // 3 columns of 20 minutes
+            {0, 23, 0, 0, 0},    {0, 23, 24, 0, -1},
+            {8, 13, 13, 55, 71},  // 12 columns of 5 minutes
+            {8, 8, 8, 0, 0},      // one hour of 72 columns
+            {8, 8, 8, 30, 36},   {8, 8, 8, 59, 70},
+            {8, 8, 9, 0, -1},    {8, 8, 7, 59, -1},
+            {8, 9, 7, 59, -1},  // 36 columns an hour: no minute spills into the window
+            {8, 9, 8, 59, 35},   {8, 9, 9, 0, 36},
+            {8, 9, 9, 59, 71},   {8, 10, 10, 59, 71},  // 24 columns an hour
+            {8, 11, 7, 54, -1},                        // 18 columns an hour
+            {8, 11, 11, 59, 71},
+        };
     for (const Case& c : cases)
         EXPECT_EQ(slot_of_time(c.hour, c.minute, window_of(c.start_hour, c.end_hour, 5)), c.slot)
             << c.start_hour << "-" << c.end_hour << " at " << c.hour << ":" << c.minute;
@@ -140,17 +138,15 @@ TEST(SlotOfTime, MalformedTimesTakeTheFormulasColumn)
         int start_hour, end_hour, hour, minute, slot;
     };
     const Case cases[] = {
-        {8, 17, 10, 75, 19},   // 12 + 7
-        {8, 17, 7, 99, 3},     // -6 + 9
-        {8, 17, 9, 60, 12},    // 6 + 6
-        {8, 17, 7, 165, 10},   // -6 + 16
-        {8, 17, 8, 99, 9},
-        {8, 17, 18, 0, -1},
-        {8, 17, 7, 59, -1},
-        {8, 17, 17, 60, -1},   // 54 + 6 is past the last column
-        {12, 12, 12, 99, -1},  // 118 in a chart of 72
-        {0, 1, 0, 60, 36},     // 36 columns an hour
-        {0, 1, 1, 60, -1},     // 72
+        {8, 17, 10, 75, 19},  // 12 + 7
+        {8, 17, 7, 99, 3},    // -6 + 9
+        {8, 17, 9, 60, 12},   // 6 + 6
+        {8, 17, 7, 165, 10},  // -6 + 16
+        {8, 17, 8, 99, 9},    {8, 17, 18, 0, -1},
+        {8, 17, 7, 59, -1},   {8, 17, 17, 60, -1},  // 54 + 6 is past the last column
+        {12, 12, 12, 99, -1},                       // 118 in a chart of 72
+        {0, 1, 0, 60, 36},                          // 36 columns an hour
+        {0, 1, 1, 60, -1},                          // 72
     };
     for (const Case& c : cases)
         EXPECT_EQ(slot_of_time(c.hour, c.minute, window_of(c.start_hour, c.end_hour, 5)), c.slot)
@@ -170,8 +166,8 @@ TEST(SlotOfTime, EveryMinuteOfEveryWindow)
                     const int slot = slot_of_time(hour, minute, window);
                     const bool inside = hour >= start && hour < start + hours;
                     const int expected = inside ? (hour - start) * slots + minute * slots / 60 : -1;
-                    ASSERT_EQ(slot, expected)
-                        << "window " << start << "-" << start + hours - 1 << " at " << hour << ":" << minute;
+                    ASSERT_EQ(slot, expected) << "window " << start << "-" << start + hours - 1
+                                              << " at " << hour << ":" << minute;
                     if (inside) {
                         ASSERT_GE(slot, (hour - start) * slots);
                         ASSERT_LT(slot, (hour - start + 1) * slots);
@@ -205,15 +201,17 @@ TEST(MergeDayEntry, EveryNewDateStartsAnIdleChartOfTheWindowsWidth)
         const WindowSettings window = window_of(0, hours - 1, 5);
         DayList list = list_of({on(1997, 4, 2), on(1997, 4, 3)}, window);
         ASSERT_EQ(list.days.size(), 2u);
-        EXPECT_EQ(chart_of(list.days[0], kMaxChartWidth), std::string(kMaxChartWidth, '.')) << hours << " hours";
-        EXPECT_EQ(chart_of(list.days[1], kMaxChartWidth), std::string(kMaxChartWidth, '.')) << hours << " hours";
+        EXPECT_EQ(chart_of(list.days[0], kMaxChartWidth), std::string(kMaxChartWidth, '.'))
+            << hours << " hours";
+        EXPECT_EQ(chart_of(list.days[1], kMaxChartWidth), std::string(kMaxChartWidth, '.'))
+            << hours << " hours";
     }
 }
 
 TEST(MergeDayEntry, DaysStandInTheOrderTheirDatesFirstOccur)
 {
-    DayList list = list_of({on(1997, 4, 3), on(1997, 4, 1), on(1997, 4, 3), on(1997, 4, 2), on(1997, 4, 1),
-                            on(1997, 4, 3)});
+    DayList list = list_of({on(1997, 4, 3), on(1997, 4, 1), on(1997, 4, 3), on(1997, 4, 2),
+                            on(1997, 4, 1), on(1997, 4, 3)});
     ASSERT_EQ(list.days.size(), 3u);
     EXPECT_EQ(date_of(list.days[0].date), "1997-4-3");
     EXPECT_EQ(date_of(list.days[1].date), "1997-4-1");
@@ -227,10 +225,11 @@ TEST(MergeDayEntry, DaysStandInTheOrderTheirDatesFirstOccur)
 // (month 1 day 101 against month 2 day 1), are different days.
 TEST(MergeDayEntry, EveryPartOfTheDateCounts)
 {
-    DayList list = list_of({on(1997, 1, 1), on(1998, 1, 1), on(1997, 1, 2), on(1997, 2, 1), on(1997, 1, 101),
-                            on(1996, 101, 1), on(1997, 0, 0), on(16665, 165, 165), on(1998, 1, 1)});
+    DayList list =
+        list_of({on(1997, 1, 1), on(1998, 1, 1), on(1997, 1, 2), on(1997, 2, 1), on(1997, 1, 101),
+                 on(1996, 101, 1), on(1997, 0, 0), on(16665, 165, 165), on(1998, 1, 1)});
     ASSERT_EQ(list.days.size(), 8u);
-    const char* expected[] = {"1997-1-1", "1998-1-1", "1997-1-2", "1997-2-1",
+    const char* expected[] = {"1997-1-1",   "1998-1-1",   "1997-1-2", "1997-2-1",
                               "1997-1-101", "1996-101-1", "1997-0-0", "16665-165-165"};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(date_of(list.days[i].date), expected[i]);
@@ -266,15 +265,16 @@ TEST(MergeDayEntry, LastRecordOfASlotDecidesItsMark)
         char mark;
     };
     const Case cases[] = {
-        {{0}, '*'},     {{1}, 'O'},          {{3, 0}, '*'}, {{0, 3}, 'O'},
-        {{1, 0}, '*'},  {{2, 2, 0, 1}, 'O'}, {{15, 0, 0}, '*'},
+        {{0}, '*'},    {{1}, 'O'},          {{3, 0}, '*'},     {{0, 3}, 'O'},
+        {{1, 0}, '*'}, {{2, 2, 0, 1}, 'O'}, {{15, 0, 0}, '*'},
     };
     for (const Case& c : cases) {
         std::vector<RecordFields> records = {at(8, 0, 5)};
         for (int units : c.serial_units)
             records.push_back(at(9, 40, units));
         DayList list = list_of(records);
-        EXPECT_EQ(chart_of(list.days[0]), chart_with(60, {{10, c.mark}})) << c.serial_units.size() << " records";
+        EXPECT_EQ(chart_of(list.days[0]), chart_with(60, {{10, c.mark}}))
+            << c.serial_units.size() << " records";
     }
 }
 
@@ -287,7 +287,7 @@ TEST(MergeDayEntry, RunningMeansTruncateEachStep)
     const Case cases[] = {
         {{2600, 2605, 2610}, {2600, 2602, 2604}},
         {{3000, 3001, 3001}, {3000, 3000, 3000}},
-        {{-2600, -2605}, {-2600, -2602}},  // toward zero, not down
+        {{-2600, -2605}, {-2600, -2602}},                // toward zero, not down
         {{32767, 32767, 32767}, {32767, 32767, 32767}},  // no 16-bit overflow in the sums
         {{-32768, -32768}, {-32768, -32768}},
         {{32767, -32768}, {32767, 0}},
@@ -299,8 +299,10 @@ TEST(MergeDayEntry, RunningMeansTruncateEachStep)
             r.main_average = c.averages[i];
             r.sub_average = c.averages[i];
             merge(list, r);
-            EXPECT_EQ(list.days[0].battery.main_average, c.means[i]) << "record " << i << " of " << c.averages[0];
-            EXPECT_EQ(list.days[0].battery.sub_average, c.means[i]) << "record " << i << " of " << c.averages[0];
+            EXPECT_EQ(list.days[0].battery.main_average, c.means[i])
+                << "record " << i << " of " << c.averages[0];
+            EXPECT_EQ(list.days[0].battery.sub_average, c.means[i])
+                << "record " << i << " of " << c.averages[0];
             EXPECT_EQ(list.days[0].record_count, static_cast<std::int64_t>(i + 1));
         }
     }
@@ -324,7 +326,7 @@ TEST(MergeDayEntry, MainAndSubMeansAreKeptApart)
 TEST(MergeDayEntry, RunningMeansOfLongDaysFollowTheFormula)
 {
     const int patterns[][4] = {{2600, 2601, 2599, 2600}, {2600, 2700, 2500, 2600}, {0, 1, 0, 2},
-                               {-5, 3, -7, 4},           {32760, 0, -32760, 100}, {1, 0, 0, 0}};
+                               {-5, 3, -7, 4},           {32760, 0, -32760, 100},  {1, 0, 0, 0}};
     for (const auto& pattern : patterns) {
         DayList list;
         std::int64_t mean = 0;
@@ -334,7 +336,8 @@ TEST(MergeDayEntry, RunningMeansOfLongDaysFollowTheFormula)
             r.main_average = value;
             merge(list, r);
             mean = n == 0 ? value : static_cast<std::int16_t>((mean * n + value) / (n + 1));
-            ASSERT_EQ(list.days[0].battery.main_average, mean) << "record " << n << " of pattern " << pattern[0];
+            ASSERT_EQ(list.days[0].battery.main_average, mean)
+                << "record " << n << " of pattern " << pattern[0];
         }
     }
 }
@@ -394,7 +397,8 @@ TEST(MergeDayEntry, MalformedTimesMarkTheirFormulasColumn)
 TEST(MergeDayEntry, ShortWindowsMarkEveryMinuteInsideTheirHour)
 {
     const WindowSettings one_hour = window_of(8, 8, 5);  // 72 columns of 50 seconds
-    DayList list = list_of({at(8, 0), at(8, 0), at(8, 30, 1), at(8, 59), at(9, 0), at(7, 59)}, one_hour);
+    DayList list =
+        list_of({at(8, 0), at(8, 0), at(8, 30, 1), at(8, 59), at(9, 0), at(7, 59)}, one_hour);
     EXPECT_EQ(chart_of(list.days[0], 72), chart_with(72, {{0, '*'}, {36, 'O'}, {70, '*'}}));
     EXPECT_EQ(list.days[0].record_count, 6);
 }
@@ -409,7 +413,8 @@ TEST(MergeDayEntry, ScatteredDatesAmongThousandsOfDays)
     for (int i = 0; i < kDays; ++i)
         merge(list, date(i));
     for (int n = 0; n < kDays; ++n) {
-        const int i = static_cast<int>(static_cast<long long>(n) * 7919 % kDays);  // every day once, scattered
+        const int i = static_cast<int>(static_cast<long long>(n) * 7919 %
+                                       kDays);  // every day once, scattered
         RecordFields r = date(i);
         r.hour = 8 + i % 10;
         r.serial_units = i % 2;
@@ -466,7 +471,8 @@ ProbeCounts probe_counts_of(const std::vector<Date>& dates)
 
 Date date(int year, int month, int day)
 {
-    return {static_cast<std::int16_t>(year), static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(day)};
+    return {static_cast<std::int16_t>(year), static_cast<std::uint8_t>(month),
+            static_cast<std::uint8_t>(day)};
 }
 
 }  // namespace

@@ -15,8 +15,9 @@ namespace {
 // Windows of every length class: 1 to 4 hours, 5, 6, 7 to 12, 13 and 14,
 // 15 to 18, 19 to 24.
 const WindowSettings kWindows[] = {
-    window_of(8, 8, 1),  window_of(8, 9, 1),  window_of(8, 11, 1), window_of(8, 12, 1), window_of(8, 13, 1),
-    window_of(8, 17, 1), window_of(6, 18, 1), window_of(3, 20, 1), window_of(0, 23, 1), window_of(23, 23, 1),
+    window_of(8, 8, 1),  window_of(8, 9, 1),   window_of(8, 11, 1), window_of(8, 12, 1),
+    window_of(8, 13, 1), window_of(8, 17, 1),  window_of(6, 18, 1), window_of(3, 20, 1),
+    window_of(0, 23, 1), window_of(23, 23, 1),
 };
 
 // The list as the records make it one by one: each decoded, then merged.
@@ -24,14 +25,16 @@ DayList merged_one_by_one(const std::string& log, const WindowSettings& window)
 {
     DayList list;
     for (std::size_t at = 0; at + kLogRecordSize <= log.size(); at += kLogRecordSize)
-        EXPECT_TRUE(merge_day_entry(list, decode_log_record(reinterpret_cast<const std::uint8_t*>(log.data() + at)),
-                                    window));
+        EXPECT_TRUE(merge_day_entry(
+            list, decode_log_record(reinterpret_cast<const std::uint8_t*>(log.data() + at)),
+            window));
     return list;
 }
 
 // The list as merge_log_records makes it from blocks of the given sizes (in
 // records), the last block taking what is left.
-DayList merged_in_blocks(const std::string& log, const std::vector<std::size_t>& blocks, const WindowSettings& window)
+DayList merged_in_blocks(const std::string& log, const std::vector<std::size_t>& blocks,
+                         const WindowSettings& window)
 {
     DayList list;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(log.data());
@@ -41,7 +44,8 @@ DayList merged_in_blocks(const std::string& log, const std::vector<std::size_t>&
         EXPECT_EQ(merge_log_records(list, bytes + at * kLogRecordSize, count, window), count);
         at += count;
     }
-    EXPECT_EQ(merge_log_records(list, bytes + at * kLogRecordSize, records - at, window), records - at);
+    EXPECT_EQ(merge_log_records(list, bytes + at * kLogRecordSize, records - at, window),
+              records - at);
     return list;
 }
 
@@ -78,15 +82,15 @@ std::string random_log(std::mt19937& random, int records)
     int level = 6500;
     for (int i = 0; i < records; ++i) {
         unsigned pick = random() % 100;
-        if (pick < 3) {           // a new date
+        if (pick < 3) {  // a new date
             r.day = static_cast<int>(random() % 28 + 1);
             r.month = static_cast<int>(random() % 12 + 1);
             r.year = 1897 + 100 * static_cast<int>(random() % 3) + static_cast<int>(random() % 2);
             r.raw_month = {};
             level = static_cast<int>(random() % 9000);
-        } else if (pick < 4) {    // the same day in another century
+        } else if (pick < 4) {  // the same day in another century
             r.year = 1897 + 100 * static_cast<int>(random() % 3) + r.year % 100;
-        } else if (pick < 5) {    // month 20, written either way
+        } else if (pick < 5) {  // month 20, written either way
             r.month = 20;
             r.raw_month = random() % 2 ? std::optional<std::uint8_t>(0x1A) : std::nullopt;
         }
@@ -100,7 +104,8 @@ std::string random_log(std::mt19937& random, int records)
             r.minute = static_cast<int>(random() % 60);
         }
         bool anywhere = random() % 20 == 0;
-        r.main_average = static_cast<std::uint16_t>(anywhere ? random() : level + random() % 40 - 20);
+        r.main_average =
+            static_cast<std::uint16_t>(anywhere ? random() : level + random() % 40 - 20);
         r.sub_average = static_cast<std::uint16_t>(anywhere ? random() : 3000 + random() % 10);
         r.main_highest = static_cast<std::uint8_t>(random());
         r.main_lowest = static_cast<std::uint8_t>(random());
@@ -145,8 +150,8 @@ TEST(MergeLogRecords, RandomLogsInRandomBlocksEqualMergingOneByOne)
             std::vector<std::size_t> blocks;
             for (int b = 0; b < 6; ++b)
                 blocks.push_back(random() % 3 == 0 ? 1 : random() % 700);
-            SCOPED_TRACE("window " + std::to_string(window.start_hour) + "-" + std::to_string(window.end_hour) +
-                         ", round " + std::to_string(round));
+            SCOPED_TRACE("window " + std::to_string(window.start_hour) + "-" +
+                         std::to_string(window.end_hour) + ", round " + std::to_string(round));
             expect_same_days(merged_one_by_one(log, window), merged_in_blocks(log, blocks, window));
         }
 }
@@ -159,7 +164,8 @@ TEST(MergeLogRecords, TheCenturyByteAloneStartsANewDay)
     LogRecordFields y2097 = y1997;
     y2097.year = 2097;
     const std::string log = log_of({y1997, y1997, y1997, y2097, y2097, y1997});
-    for (const DayList& list : {merged_one_by_one(log, kWindows[5]), merged_in_blocks(log, {}, kWindows[5])}) {
+    for (const DayList& list :
+         {merged_one_by_one(log, kWindows[5]), merged_in_blocks(log, {}, kWindows[5])}) {
         ASSERT_EQ(list.days.size(), 2u);
         EXPECT_EQ(list.days[0].date.year, 1997);
         EXPECT_EQ(list.days[0].record_count, 4u);
@@ -179,8 +185,12 @@ TEST(MergeLogRecords, DaysOfReadingBytesAllZeroOrAll255)
     for (const Case c : {Case{0, 157}, Case{255, 857}}) {
         std::vector<LogRecordFields> records;
         for (int minute = 0; minute < 30; ++minute)
-            records.push_back({.hour = 9, .minute = minute, .main_highest = c.byte, .main_lowest = c.byte,
-                               .sub_highest = c.byte, .sub_lowest = c.byte});
+            records.push_back({.hour = 9,
+                               .minute = minute,
+                               .main_highest = c.byte,
+                               .main_lowest = c.byte,
+                               .sub_highest = c.byte,
+                               .sub_lowest = c.byte});
         DayList list = merged_in_blocks(log_of(records), {7}, kWindows[5]);
         ASSERT_EQ(list.days.size(), 1u);
         const BatteryFigures& b = list.days[0].battery;

@@ -30,17 +30,20 @@ TEST_F(RecordListingTest, WorkedExample)
     EXPECT_EQ(list(kAprilRecord), succeeded_with(kAprilLine));
 }
 
-TEST_F(RecordListingTest, EmptyLog)
-{
-    EXPECT_EQ(list(""), succeeded_with(""));
-}
+TEST_F(RecordListingTest, EmptyLog) { EXPECT_EQ(list(""), succeeded_with("")); }
 
 // Every record gives its line, also those of a date already seen.
 TEST_F(RecordListingTest, EveryRecordInFileOrder)
 {
-    const LogRecordFields later_april = {.year = 1997, .month = 4, .day = 2, .hour = 10, .minute = 5,
-                                       .main_average = 6200, .sub_average = 2900};
-    const std::string log = kAprilRecord + kDecemberRecord + record_bytes(later_april) + kAprilRecord;
+    const LogRecordFields later_april = {.year = 1997,
+                                         .month = 4,
+                                         .day = 2,
+                                         .hour = 10,
+                                         .minute = 5,
+                                         .main_average = 6200,
+                                         .sub_average = 2900};
+    const std::string log =
+        kAprilRecord + kDecemberRecord + record_bytes(later_april) + kAprilRecord;
     EXPECT_EQ(list(log), succeeded_with(kAprilLine + kDecemberLine +
                                         "1997/04/02,10:05:00,6.20,1.57,1.57,2.90,1.57,1.57,   0\n" +
                                         kAprilLine));
@@ -103,12 +106,15 @@ void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
 // "1997/01/01,00:00:00,6.50,1.57,1.57,3.00,1.57,1.57,   0".
 const RecordCase kRecords[] = {
     {"Plain", record_bytes({}), "1997/01/01,00:00:00,6.50,1.57,1.57,3.00,1.57,1.57,   0"},
-    {"LastSecondOf2005", bytes_of_hex("20 05 12 31 23 59 59 00 64 19 B8 0B 00 00 00 00 00 00 00 00"),
+    {"LastSecondOf2005",
+     bytes_of_hex("20 05 12 31 23 59 59 00 64 19 B8 0B 00 00 00 00 00 00 00 00"),
      "2005/12/31,23:59:59,6.50,1.57,1.57,3.00,1.57,1.57,   0"},
-    {"TwoDigitYear", record_bytes({.year = 99}), "  99/01/01,00:00:00,6.50,1.57,1.57,3.00,1.57,1.57,   0"},
+    {"TwoDigitYear", record_bytes({.year = 99}),
+     "  99/01/01,00:00:00,6.50,1.57,1.57,3.00,1.57,1.57,   0"},
     {"MonthDigitAboveNine", record_bytes({.raw_month = 0x1A}),
      "1997/20/01,00:00:00,6.50,1.57,1.57,3.00,1.57,1.57,   0"},
-    {"MonthZero", record_bytes({.raw_month = 0x00}), "1997/00/01,00:00:00,6.50,1.57,1.57,3.00,1.57,1.57,   0"},
+    {"MonthZero", record_bytes({.raw_month = 0x00}),
+     "1997/00/01,00:00:00,6.50,1.57,1.57,3.00,1.57,1.57,   0"},
     {"HourOfAllOnes", record_bytes({.raw_hour = 0xFF}),
      "1997/01/01,165:00:00,6.50,1.57,1.57,3.00,1.57,1.57,   0"},
     {"MinuteSixty", record_bytes({.raw_minute = 0x5A}),
@@ -133,14 +139,18 @@ const RecordCase kRecords[] = {
     {"ReadingsBetween",
      record_bytes({.main_highest = 40, .main_lowest = 126, .sub_highest = 252, .sub_lowest = 1}),
      "1997/01/01,00:00:00,6.50,2.66,5.02,3.00,8.48,1.59,   0"},
-    {"SerialTwoCounts", record_bytes({.serial = 0x21}), "1997/01/01,00:00:00,6.50,1.57,1.57,3.00,1.57,1.57,  60"},
-    {"SerialFull", record_bytes({.serial = 0xFF}), "1997/01/01,00:00:00,6.50,1.57,1.57,3.00,1.57,1.57, 600"},
+    {"SerialTwoCounts", record_bytes({.serial = 0x21}),
+     "1997/01/01,00:00:00,6.50,1.57,1.57,3.00,1.57,1.57,  60"},
+    {"SerialFull", record_bytes({.serial = 0xFF}),
+     "1997/01/01,00:00:00,6.50,1.57,1.57,3.00,1.57,1.57, 600"},
     {"SerialHighCountOnly", record_bytes({.serial = 0x10}),
      "1997/01/01,00:00:00,6.50,1.57,1.57,3.00,1.57,1.57,  20"},
     {"SerialLowCountFull", record_bytes({.serial = 0x0F}),
      "1997/01/01,00:00:00,6.50,1.57,1.57,3.00,1.57,1.57, 300"},
-    {"AllBytesZero", std::string(20, '\0'), "   0/00/00,00:00:00,0.00,1.57,1.57,0.00,1.57,1.57,   0"},
-    {"AllBytesSet", std::string(20, '\xFF'), "16665/165/165,165:165:165,-0.00,8.57,8.57,-0.00,8.57,8.57, 600"},
+    {"AllBytesZero", std::string(20, '\0'),
+     "   0/00/00,00:00:00,0.00,1.57,1.57,0.00,1.57,1.57,   0"},
+    {"AllBytesSet", std::string(20, '\xFF'),
+     "16665/165/165,165:165:165,-0.00,8.57,8.57,-0.00,8.57,8.57, 600"},
 };
 
 class RecordLineTest : public RecordListingTest, public testing::WithParamInterface<RecordCase> {};
@@ -151,6 +161,8 @@ TEST_P(RecordLineTest, Figures)
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, RecordLineTest, testing::ValuesIn(kRecords),
-                         [](const testing::TestParamInfo<RecordCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<RecordCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace

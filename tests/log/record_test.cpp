@@ -45,7 +45,8 @@ int exact_reading(int b)
 // The same conversion with every step rounded to a 64-bit significand.
 int extended_precision_reading(int b)
 {
-    volatile long double product = static_cast<long double>(b) * static_cast<long double>(kVoltsPerStep);
+    volatile long double product =
+        static_cast<long double>(b) * static_cast<long double>(kVoltsPerStep);
     volatile long double sum = product + static_cast<long double>(kLowestVolts);
     volatile long double scaled = sum * static_cast<long double>(kHundredthsPerVolt);
     return static_cast<int>(scaled);
@@ -64,8 +65,9 @@ std::string with_byte(std::string bytes, int offset, int value)
 
 std::string date_of(const DecodedRecord& e)
 {
-    return std::to_string(e.date.year) + "-" + std::to_string(e.date.month) + "-" + std::to_string(e.date.day) + " " +
-           std::to_string(e.hour) + ":" + std::to_string(e.minute) + ":" + std::to_string(e.second);
+    return std::to_string(e.date.year) + "-" + std::to_string(e.date.month) + "-" +
+           std::to_string(e.date.day) + " " + std::to_string(e.hour) + ":" +
+           std::to_string(e.minute) + ":" + std::to_string(e.second);
 }
 
 int bcd_value(int byte) { return (byte >> 4) * 10 + (byte & 0x0F); }
@@ -105,10 +107,13 @@ long expected_figure(int offset, int v)
 // Every field of the record.
 bool same_figures(const DecodedRecord& a, const DecodedRecord& b)
 {
-    return a.date.year == b.date.year && a.date.month == b.date.month && a.date.day == b.date.day && a.hour == b.hour &&
-           a.minute == b.minute && a.second == b.second && a.battery.main_average == b.battery.main_average &&
-           a.battery.main_highest == b.battery.main_highest && a.battery.main_lowest == b.battery.main_lowest &&
-           a.battery.sub_average == b.battery.sub_average && a.battery.sub_highest == b.battery.sub_highest &&
+    return a.date.year == b.date.year && a.date.month == b.date.month && a.date.day == b.date.day &&
+           a.hour == b.hour && a.minute == b.minute && a.second == b.second &&
+           a.battery.main_average == b.battery.main_average &&
+           a.battery.main_highest == b.battery.main_highest &&
+           a.battery.main_lowest == b.battery.main_lowest &&
+           a.battery.sub_average == b.battery.sub_average &&
+           a.battery.sub_highest == b.battery.sub_highest &&
            a.battery.sub_lowest == b.battery.sub_lowest && a.serial_units == b.serial_units;
 }
 
@@ -122,10 +127,11 @@ TEST(ReadingOfByte, TellingBytes)
         int byte;
         int reading;
     };
-    const Case cases[] = {{0, 157},   {1, 159},   {40, 266},  {63, 329},  {126, 502},
+    const Case cases[] = {{0, 157},   {1, 159},   {40, 266},  {63, 329}, {126, 502},
                           {189, 675}, {252, 848}, {254, 854}, {255, 857}};
     for (const Case& c : cases)
-        EXPECT_EQ(reading_of_byte(static_cast<std::uint8_t>(c.byte)), c.reading) << "byte " << c.byte;
+        EXPECT_EQ(reading_of_byte(static_cast<std::uint8_t>(c.byte)), c.reading)
+            << "byte " << c.byte;
 }
 
 TEST(ReadingOfByte, EveryByteIsTheExactValueTruncated)
@@ -156,13 +162,15 @@ TEST(DecodeLogRecord, DatesAndTimes)
         {"19 97 1A 3F 24 60 99", "1997-20-45 24:60:99"},  // nothing is validated
     };
     for (const Case& c : cases)
-        EXPECT_EQ(date_of(decoded(bytes_of_hex(c.bytes) + std::string(kLogRecordSize - 7, '\0'))), c.date_and_time)
+        EXPECT_EQ(date_of(decoded(bytes_of_hex(c.bytes) + std::string(kLogRecordSize - 7, '\0'))),
+                  c.date_and_time)
             << c.bytes;
 }
 
 TEST(DecodeLogRecord, FiguresOfTheExampleRecord)
 {
-    DecodedRecord e = decoded(bytes_of_hex("19 97 04 02 09 40 00 00 5A 0A 72 0B 28 27 32 31 00 00 21 00"));
+    DecodedRecord e =
+        decoded(bytes_of_hex("19 97 04 02 09 40 00 00 5A 0A 72 0B 28 27 32 31 00 00 21 00"));
     EXPECT_EQ(e.battery.main_average, 2650);
     EXPECT_EQ(e.battery.sub_average, 2930);
     EXPECT_EQ(e.battery.main_highest, 266);
@@ -180,32 +188,31 @@ TEST(DecodeLogRecord, NamedByteValues)
     };
     const Case cases[] = {
         {kMonthOffset, 0x1A, 20},  // BCD digits above 9 count with their value
-        {kHourOffset, 0xFF, 165},
-        {kYearLowOffset, 0x99, 99},
-        {kYearHighOffset, 0xFF, 16500},
+        {kHourOffset, 0xFF, 165},       {kYearLowOffset, 0x99, 99},  {kYearHighOffset, 0xFF, 16500},
         {kSerialUseOffset, 0x21, 3},  // two counts added, not BCD
-        {kSerialUseOffset, 0xFF, 30},
-        {kSerialUseOffset, 0x10, 1},
-        {kSerialUseOffset, 0x00, 0},
-        {kMainHighestOffset, 255, 857},
-        {kMainLowestOffset, 0, 157},
-        {kSubHighestOffset, 63, 329},
+        {kSerialUseOffset, 0xFF, 30},   {kSerialUseOffset, 0x10, 1}, {kSerialUseOffset, 0x00, 0},
+        {kMainHighestOffset, 255, 857}, {kMainLowestOffset, 0, 157}, {kSubHighestOffset, 63, 329},
         {kSubLowestOffset, 189, 675},
     };
     for (const Case& c : cases)
         EXPECT_EQ(figure_at(decoded(with_byte(kZeroRecord, c.offset, c.byte)), c.offset), c.figure)
             << "offset " << c.offset << " byte " << c.byte;
-    EXPECT_EQ(decoded(with_byte(with_byte(kZeroRecord, kYearHighOffset, 0xFF), kYearLowOffset, 0xFF)).date.year, 16665);
+    EXPECT_EQ(
+        decoded(with_byte(with_byte(kZeroRecord, kYearHighOffset, 0xFF), kYearLowOffset, 0xFF))
+            .date.year,
+        16665);
 }
 
 TEST(DecodeLogRecord, EveryValueOfEachOneByteField)
 {
-    const int offsets[] = {kYearHighOffset, kYearLowOffset, kMonthOffset, kDayOffset, kHourOffset,
-                           kMinuteOffset, kSecondOffset, kMainHighestOffset, kMainLowestOffset,
-                           kSubHighestOffset, kSubLowestOffset, kSerialUseOffset};
+    const int offsets[] = {kYearHighOffset,   kYearLowOffset,     kMonthOffset,
+                           kDayOffset,        kHourOffset,        kMinuteOffset,
+                           kSecondOffset,     kMainHighestOffset, kMainLowestOffset,
+                           kSubHighestOffset, kSubLowestOffset,   kSerialUseOffset};
     for (int offset : offsets)
         for (int v = 0; v <= 255; ++v)
-            EXPECT_EQ(figure_at(decoded(with_byte(kZeroRecord, offset, v)), offset), expected_figure(offset, v))
+            EXPECT_EQ(figure_at(decoded(with_byte(kZeroRecord, offset, v)), offset),
+                      expected_figure(offset, v))
                 << "offset " << offset << " byte " << v;
 }
 
@@ -216,14 +223,18 @@ TEST(DecodeLogRecord, AveragesAreSignedLittleEndianWords)
         int high;
         int millivolts;
     };
-    const Case cases[] = {{0x00, 0x00, 0},     {0xFF, 0x00, 255},     {0x00, 0x01, 256},
-                          {0x5A, 0x0A, 2650},  {0xFF, 0x7F, 32767},   {0x00, 0x80, -32768},
-                          {0x01, 0x80, -32767}, {0xFF, 0xFF, -1},     {0x00, 0xFF, -256}};
+    const Case cases[] = {{0x00, 0x00, 0},      {0xFF, 0x00, 255},   {0x00, 0x01, 256},
+                          {0x5A, 0x0A, 2650},   {0xFF, 0x7F, 32767}, {0x00, 0x80, -32768},
+                          {0x01, 0x80, -32767}, {0xFF, 0xFF, -1},    {0x00, 0xFF, -256}};
     for (const Case& c : cases) {
-        std::string main = with_byte(with_byte(kZeroRecord, kMainAverageOffset, c.low), kMainAverageOffset + 1, c.high);
-        std::string sub = with_byte(with_byte(kZeroRecord, kSubAverageOffset, c.low), kSubAverageOffset + 1, c.high);
-        EXPECT_EQ(decoded(main).battery.main_average, c.millivolts) << "bytes " << c.low << " " << c.high;
-        EXPECT_EQ(decoded(sub).battery.sub_average, c.millivolts) << "bytes " << c.low << " " << c.high;
+        std::string main = with_byte(with_byte(kZeroRecord, kMainAverageOffset, c.low),
+                                     kMainAverageOffset + 1, c.high);
+        std::string sub = with_byte(with_byte(kZeroRecord, kSubAverageOffset, c.low),
+                                    kSubAverageOffset + 1, c.high);
+        EXPECT_EQ(decoded(main).battery.main_average, c.millivolts)
+            << "bytes " << c.low << " " << c.high;
+        EXPECT_EQ(decoded(sub).battery.sub_average, c.millivolts)
+            << "bytes " << c.low << " " << c.high;
     }
 }
 
@@ -235,16 +246,18 @@ TEST(DecodeLogRecord, EveryAverageWord)
         fields.sub_average = static_cast<std::uint16_t>(0xFFFF - word);
         DecodedRecord e = decoded(record_bytes(fields));
         ASSERT_EQ(e.battery.main_average, static_cast<std::int16_t>(word)) << "word " << word;
-        ASSERT_EQ(e.battery.sub_average, static_cast<std::int16_t>(0xFFFF - word)) << "word " << word;
+        ASSERT_EQ(e.battery.sub_average, static_cast<std::int16_t>(0xFFFF - word))
+            << "word " << word;
     }
 }
 
 TEST(DecodeLogRecord, UnusedBytesChangeNothing)
 {
-    const std::string base = bytes_of_hex("19 97 04 02 09 40 00 00 5A 0A 72 0B 28 27 32 31 00 00 21 00");
+    const std::string base =
+        bytes_of_hex("19 97 04 02 09 40 00 00 5A 0A 72 0B 28 27 32 31 00 00 21 00");
     const DecodedRecord expected = decoded(base);
-    const int unused[] = {kUnusedAfterTimeOffset, kUnusedAfterReadingsOffset, kUnusedAfterReadingsOffset + 1,
-                          kUnusedLastOffset};
+    const int unused[] = {kUnusedAfterTimeOffset, kUnusedAfterReadingsOffset,
+                          kUnusedAfterReadingsOffset + 1, kUnusedLastOffset};
     for (int offset : unused)
         for (int v = 0; v <= 255; ++v)
             EXPECT_TRUE(same_figures(decoded(with_byte(base, offset, v)), expected))
@@ -255,28 +268,56 @@ TEST(DecodeLogRecord, UnusedBytesChangeNothing)
 // an all-zero record when one byte is set.
 TEST(DecodeLogRecord, NoByteReachesAnotherField)
 {
-    const char* expected[kLogRecordSize] = {
-        "year ", "year ", "month ", "day ", "hour ", "minute ", "second ", "",
-        "main_average ", "main_average ", "sub_average ", "sub_average ",
-        "main_highest ", "main_lowest ", "sub_highest ", "sub_lowest ", "", "",
-        "serial_units ", ""};
+    const char* expected[kLogRecordSize] = {"year ",
+                                            "year ",
+                                            "month ",
+                                            "day ",
+                                            "hour ",
+                                            "minute ",
+                                            "second ",
+                                            "",
+                                            "main_average ",
+                                            "main_average ",
+                                            "sub_average ",
+                                            "sub_average ",
+                                            "main_highest ",
+                                            "main_lowest ",
+                                            "sub_highest ",
+                                            "sub_lowest ",
+                                            "",
+                                            "",
+                                            "serial_units ",
+                                            ""};
     const DecodedRecord zero = decoded(kZeroRecord);
     for (int offset = 0; offset < kLogRecordSize; ++offset) {
         DecodedRecord e = decoded(with_byte(kZeroRecord, offset, 0x11));
         std::string changed;
-        if (e.date.year != zero.date.year) changed += "year ";
-        if (e.date.month != zero.date.month) changed += "month ";
-        if (e.date.day != zero.date.day) changed += "day ";
-        if (e.hour != zero.hour) changed += "hour ";
-        if (e.minute != zero.minute) changed += "minute ";
-        if (e.second != zero.second) changed += "second ";
-        if (e.battery.main_average != zero.battery.main_average) changed += "main_average ";
-        if (e.battery.sub_average != zero.battery.sub_average) changed += "sub_average ";
-        if (e.battery.main_highest != zero.battery.main_highest) changed += "main_highest ";
-        if (e.battery.main_lowest != zero.battery.main_lowest) changed += "main_lowest ";
-        if (e.battery.sub_highest != zero.battery.sub_highest) changed += "sub_highest ";
-        if (e.battery.sub_lowest != zero.battery.sub_lowest) changed += "sub_lowest ";
-        if (e.serial_units != zero.serial_units) changed += "serial_units ";
+        if (e.date.year != zero.date.year)
+            changed += "year ";
+        if (e.date.month != zero.date.month)
+            changed += "month ";
+        if (e.date.day != zero.date.day)
+            changed += "day ";
+        if (e.hour != zero.hour)
+            changed += "hour ";
+        if (e.minute != zero.minute)
+            changed += "minute ";
+        if (e.second != zero.second)
+            changed += "second ";
+        if (e.battery.main_average != zero.battery.main_average)
+            changed += "main_average ";
+        if (e.battery.sub_average != zero.battery.sub_average)
+            changed += "sub_average ";
+        if (e.battery.main_highest != zero.battery.main_highest)
+            changed += "main_highest ";
+        if (e.battery.main_lowest != zero.battery.main_lowest)
+            changed += "main_lowest ";
+        if (e.battery.sub_highest != zero.battery.sub_highest)
+            changed += "sub_highest ";
+        if (e.battery.sub_lowest != zero.battery.sub_lowest)
+            changed += "sub_lowest ";
+        if (e.serial_units != zero.serial_units)
+            changed += "serial_units ";
         EXPECT_EQ(changed, expected[offset]) << "offset " << offset;
     }
 }

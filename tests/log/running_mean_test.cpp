@@ -15,7 +15,8 @@ std::int16_t mean_by_formula(std::int16_t mean, std::int64_t count, std::int16_t
 }
 
 // Counts of a short day, of long days, and past 16 and 32 bits.
-const std::int64_t kCounts[] = {1, 2, 3, 7, 59, 1440, 32767, 32768, 65535, 65536, 100000, std::int64_t{1} << 40};
+const std::int64_t kCounts[] = {1,     2,     3,     7,     59,     1440,
+                                32767, 32768, 65535, 65536, 100000, std::int64_t{1} << 40};
 
 void expect_formula(std::int16_t mean, std::int64_t count, int value)
 {
@@ -34,20 +35,19 @@ TEST(RunningMean, NamedSteps)
         int value, expected;
     };
     const Case cases[] = {
-        {2600, 1, 2605, 2602},    // two records: 5205 / 2
-        {2602, 2, 2610, 2604},    // three: 7814 / 3
-        {2600, 1, 2599, 2599},    // a lower value pulls the mean down by one
-        {2600, 9, 2590, 2599},    // 25990 / 10 exactly
-        {2600, 9, 2589, 2598},    // just past count + 1 below
-        {2600, 9, 2610, 2601},    // exactly count + 1 above
-        {0, 3, 0, 0},
-        {-5, 1, 5, 0},            // truncated toward zero, not down
-        {-5, 2, -4, -4},          // -14 / 3
-        {32767, 1, -32768, 0},
-        {-32768, 1, -32768, -32768},
+        {2600, 1, 2605, 2602},                 // two records: 5205 / 2
+        {2602, 2, 2610, 2604},                 // three: 7814 / 3
+        {2600, 1, 2599, 2599},                 // a lower value pulls the mean down by one
+        {2600, 9, 2590, 2599},                 // 25990 / 10 exactly
+        {2600, 9, 2589, 2598},                 // just past count + 1 below
+        {2600, 9, 2610, 2601},                 // exactly count + 1 above
+        {0, 3, 0, 0},          {-5, 1, 5, 0},  // truncated toward zero, not down
+        {-5, 2, -4, -4},                       // -14 / 3
+        {32767, 1, -32768, 0}, {-32768, 1, -32768, -32768},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(running_mean(static_cast<std::int16_t>(c.mean), c.count, static_cast<std::int16_t>(c.value)),
+        EXPECT_EQ(running_mean(static_cast<std::int16_t>(c.mean), c.count,
+                               static_cast<std::int16_t>(c.value)),
                   c.expected)
             << c.mean << " after " << c.count << " with " << c.value;
 }
@@ -70,7 +70,8 @@ TEST(RunningMean, ValuesNearTheMeanFollowTheFormula)
 // Every value against a spread of means, edges included.
 TEST(RunningMean, EveryValueFollowsTheFormula)
 {
-    const std::vector<int> means = {-32768, -32767, -1000, -1, 0, 1, 2, 157, 2600, 6505, 32766, 32767};
+    const std::vector<int> means = {-32768, -32767, -1000, -1,   0,     1,
+                                    2,      157,    2600,  6505, 32766, 32767};
     for (std::int64_t count : kCounts)
         for (int mean : means)
             for (int value = -32768; value <= 32767; ++value)

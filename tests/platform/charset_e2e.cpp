@@ -33,48 +33,43 @@ struct Report {
 
 // The reports that hold Japanese, as a UTF-8 terminal shows them.
 const Report kJapaneseReports[] = {
-    {"-1",
-     "   ↑\n"
-     "   ｜                              \n"
-     "   ｜ *                            \n"
-     "   ＋+-----+-----+-----+-----+-----\n"
-     "     19    20    21    22    23    \n"},
-    {"-2",
-     "+----------+--------------+--------------+----+---------+\n"
-     "|          |メインバッテリ| サブバッテリ |記録|シリアル |\n"
-     "|   日付   +--------------+--------------+    |   IR    |\n"
-     "|          |平均|最大|最小|平均|最大|最小|回数|使用時間 |\n"
-     "+----------+--------------+--------------+----+---------+\n"
-     "|1997/01/01|6.50|1.57|1.57|3.00|1.57|1.57|   2|  1分20秒|\n"
-     "|1997/01/02|6.50|1.57|1.57|3.00|1.57|1.57|   1|  0分 0秒|\n"
-     "+----------+--------------+--------------+----+---------+\n"
-     "|   ＬＸ使用時間    ：約   0 時間 15 分(    15 分)      |\n"
-     "|   シリアル使用時間：約   1 分   20 秒(    80 秒)      |\n"
-     "+-------------------------------------------------------+\n"},
-    {"-4",
-     "1997/01/01,6.50,1.57,1.57,3.00,1.57,1.57,   2,  1分20秒\n"
-     "1997/01/02,6.50,1.57,1.57,3.00,1.57,1.57,   1,  0分 0秒\n"},
+    {"-1", "   ↑\n"
+           "   ｜                              \n"
+           "   ｜ *                            \n"
+           "   ＋+-----+-----+-----+-----+-----\n"
+           "     19    20    21    22    23    \n"},
+    {"-2", "+----------+--------------+--------------+----+---------+\n"
+           "|          |メインバッテリ| サブバッテリ |記録|シリアル |\n"
+           "|   日付   +--------------+--------------+    |   IR    |\n"
+           "|          |平均|最大|最小|平均|最大|最小|回数|使用時間 |\n"
+           "+----------+--------------+--------------+----+---------+\n"
+           "|1997/01/01|6.50|1.57|1.57|3.00|1.57|1.57|   2|  1分20秒|\n"
+           "|1997/01/02|6.50|1.57|1.57|3.00|1.57|1.57|   1|  0分 0秒|\n"
+           "+----------+--------------+--------------+----+---------+\n"
+           "|   ＬＸ使用時間    ：約   0 時間 15 分(    15 分)      |\n"
+           "|   シリアル使用時間：約   1 分   20 秒(    80 秒)      |\n"
+           "+-------------------------------------------------------+\n"},
+    {"-4", "1997/01/01,6.50,1.57,1.57,3.00,1.57,1.57,   2,  1分20秒\n"
+           "1997/01/02,6.50,1.57,1.57,3.00,1.57,1.57,   1,  0分 0秒\n"},
 };
 
 // The reports without Japanese, the same in every case.
 const Report kPlainReports[] = {
-    {"-0",
-     "       19    20    21    22    23    \n"
-     "       +-----+-----+-----+-----+-----\n"
-     "01>0101.O............................\n"
-     "02>0102..............................\n"},
-    {"-3",
-     "1997/01/01,19:00:00,6.50,1.57,1.57,3.00,1.57,1.57,   0\n"
-     "1997/01/01,19:10:00,6.50,1.57,1.57,3.00,1.57,1.57,  80\n"
-     "1997/01/02,20:00:00,6.50,1.57,1.57,3.00,1.57,1.57,   0\n"},
+    {"-0", "       19    20    21    22    23    \n"
+           "       +-----+-----+-----+-----+-----\n"
+           "01>0101.O............................\n"
+           "02>0102..............................\n"},
+    {"-3", "1997/01/01,19:00:00,6.50,1.57,1.57,3.00,1.57,1.57,   0\n"
+           "1997/01/01,19:10:00,6.50,1.57,1.57,3.00,1.57,1.57,  80\n"
+           "1997/01/02,20:00:00,6.50,1.57,1.57,3.00,1.57,1.57,   0\n"},
 };
 
 enum class Written { shift_jis, utf8 };
 
 struct Setting {
-    bool terminal;                        // standard output a pseudo-terminal, else a pipe
-    const char* locale;                   // LC_ALL
-    std::optional<std::string> charset;   // BATTREP_CHARSET, unset when none
+    bool terminal;                       // standard output a pseudo-terminal, else a pipe
+    const char* locale;                  // LC_ALL
+    std::optional<std::string> charset;  // BATTREP_CHARSET, unset when none
     Written written;
 };
 
@@ -102,7 +97,8 @@ void expect_reports(const std::vector<Setting>& settings)
     for (const Setting& setting : settings) {
         for (const Report& report : kJapaneseReports) {
             SCOPED_TRACE(describe(setting) + ", battrep " + report.option);
-            const std::string expected = setting.written == Written::utf8 ? report.text : sjis(report.text);
+            const std::string expected =
+                setting.written == Written::utf8 ? report.text : sjis(report.text);
             expect_report(run_with(setting, report.option), expected);
         }
     }
@@ -175,7 +171,8 @@ TEST(CharsetE2e, UnknownValueIsReportedBeforeTheSettings)
         for (const char* value : {"latin1", "utf-16", "utf", " utf8", "shift-jis", "auto", "932"}) {
             for (bool with_settings : {false, true}) {
                 const Setting setting = {terminal, "C.UTF-8", value, Written::utf8};
-                SCOPED_TRACE(describe(setting) + (with_settings ? ", with settings and log" : ", no settings"));
+                SCOPED_TRACE(describe(setting) +
+                             (with_settings ? ", with settings and log" : ", no settings"));
                 EXPECT_EQ(run_with(setting, "-2", with_settings), refused);
             }
         }
@@ -185,7 +182,8 @@ TEST(CharsetE2e, UnknownValueIsReportedBeforeTheSettings)
 TEST(CharsetE2e, ReportsWithoutJapaneseNeverChange)
 {
     for (bool terminal : kTerminalOrNot) {
-        for (const std::optional<std::string>& charset : {std::optional<std::string>(), std::optional<std::string>("utf-8")}) {
+        for (const std::optional<std::string>& charset :
+             {std::optional<std::string>(), std::optional<std::string>("utf-8")}) {
             for (const Report& report : kPlainReports) {
                 const Setting setting = {terminal, "C.UTF-8", charset, Written::utf8};
                 SCOPED_TRACE(describe(setting) + ", battrep " + report.option);

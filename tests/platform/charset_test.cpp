@@ -53,8 +53,8 @@ const CharsetCase kCharsetCases[] = {
 TEST(ChooseCharset, ForcedByTheVariableOrLeftToTerminalAndLocale)
 {
     for (const CharsetCase& c : kCharsetCases) {
-        SCOPED_TRACE(testing::Message() << "BATTREP_CHARSET=\"" << c.requested << "\" terminal=" << c.terminal
-                                        << " codeset=\"" << c.codeset << "\"");
+        SCOPED_TRACE(testing::Message() << "BATTREP_CHARSET=\"" << c.requested << "\" terminal="
+                                        << c.terminal << " codeset=\"" << c.codeset << "\"");
         EXPECT_EQ(choose_charset(c.requested, c.terminal, c.codeset), c.expected);
     }
 }

@@ -101,8 +101,8 @@ TEST_F(FilesTest, DrivePathsGoBelowTheDrivesRoot)
 TEST_F(FilesTest, OtherPathsAreKeptAsTyped)
 {
     set("BATTREP_DRIVE_C", "/drives/c");
-    for (const char* path : {"a\\b.log", "1:x", "battlog.log", "/var/log/battlog.log", "logs/a.log", "", ":x",
-                             "ab:c", "./c:x"})
+    for (const char* path : {"a\\b.log", "1:x", "battlog.log", "/var/log/battlog.log", "logs/a.log",
+                             "", ":x", "ab:c", "./c:x"})
         EXPECT_EQ(host_path(path), path) << path;
 }
 
@@ -130,9 +130,9 @@ TEST_F(FilesTest, DriveRootsFromTheEnvironment)
         set("BATTREP_DRIVE_C", c.drive_c);
         set("BATTREP_DRIVE_D", c.drive_d);
         set("HOME", c.home);
-        EXPECT_EQ(host_path(c.path), c.host) << c.path << " with C " << c.drive_c.value_or("(unset)") << ", D "
-                                             << c.drive_d.value_or("(unset)") << ", HOME "
-                                             << c.home.value_or("(unset)");
+        EXPECT_EQ(host_path(c.path), c.host)
+            << c.path << " with C " << c.drive_c.value_or("(unset)") << ", D "
+            << c.drive_d.value_or("(unset)") << ", HOME " << c.home.value_or("(unset)");
     }
 }
 
@@ -171,9 +171,10 @@ TEST_F(FilesTest, MissingFilesFoldersAndRootlessDrivesDoNotOpen)
     set("BATTREP_DRIVE_D", std::nullopt);
     make_folder("c/_dat");
     write(root_ / "x.log", "x");
-    for (const std::string& path : {std::string("c:\\missing.log"), std::string("c:\\_dat"),
-                                    std::string("c:\\_dat\\"), std::string("d:\\x.log"), std::string(""),
-                                    (root_ / "c").string(), (root_ / "none").string()}) {
+    for (const std::string& path :
+         {std::string("c:\\missing.log"), std::string("c:\\_dat"), std::string("c:\\_dat\\"),
+          std::string("d:\\x.log"), std::string(""), (root_ / "c").string(),
+          (root_ / "none").string()}) {
         for (bool text : {false, true}) {
             std::FILE* file = open_for_reading(path, text);
             EXPECT_EQ(file, nullptr) << path;

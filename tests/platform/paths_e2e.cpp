@@ -62,7 +62,9 @@ TEST_P(DrivePathTest, NamesTheFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, DrivePathTest, testing::ValuesIn(kDrivePaths),
-                         [](const testing::TestParamInfo<DrivePathCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<DrivePathCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(PathsTest, DefaultLogOnDriveC)
 {
@@ -80,7 +82,8 @@ TEST_F(PathsTest, EmptyDriveRootCountsAsUnset)
 {
     sandbox.write_file("d/x.log", kAprilRecord);
     const RunOptions options = {.env = {{"BATTREP_DRIVE_D", ""}}};
-    EXPECT_EQ(sandbox.run({"-3", "d:\\x.log"}, options), failed_with("Can't open file at d:\\x.log\n"));
+    EXPECT_EQ(sandbox.run({"-3", "d:\\x.log"}, options),
+              failed_with("Can't open file at d:\\x.log\n"));
 }
 
 TEST_F(PathsTest, DriveCFallsBackToHome)
@@ -157,8 +160,10 @@ TEST_F(PathsTest, BareNameMessageShowsFoundPath)
     sandbox.write_settings("24,23,5\n");
     sandbox.write_log(kAprilRecord);
     const RunOptions options = {.argv0 = "battrep", .env = {{"PATH", sandbox.path("bin")}}};
-    const ProgramRun expected = {
-        .out = "Check 'Start Time' in " + sandbox.path("bin/battrep.env") + "\n", .err = "", .status = 1};
+    const ProgramRun expected = {.out = "Check 'Start Time' in " + sandbox.path("bin/battrep.env") +
+                                        "\n",
+                                 .err = "",
+                                 .status = 1};
     EXPECT_EQ(sandbox.run({"-3"}, options), expected);
 }
 

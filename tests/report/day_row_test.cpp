@@ -19,14 +19,16 @@ std::string fields_by_printf(const DayEntry& d, char separator, bool utf8)
 {
     const std::int64_t seconds = d.serial_units * 20;
     char text[256];
-    std::snprintf(text, sizeof text, "%4d/%02d/%02d%c%s%c%s%c%s%c%s%c%s%c%s%c%4lld%c%3lld", d.date.year, d.date.month, d.date.day,
-                  separator, reference_volts(d.battery.main_average, VoltsUnit::millivolts).c_str(), separator,
+    std::snprintf(text, sizeof text, "%4d/%02d/%02d%c%s%c%s%c%s%c%s%c%s%c%s%c%4lld%c%3lld",
+                  d.date.year, d.date.month, d.date.day, separator,
+                  reference_volts(d.battery.main_average, VoltsUnit::millivolts).c_str(), separator,
                   reference_volts(d.battery.main_highest, VoltsUnit::hundredths).c_str(), separator,
                   reference_volts(d.battery.main_lowest, VoltsUnit::hundredths).c_str(), separator,
                   reference_volts(d.battery.sub_average, VoltsUnit::millivolts).c_str(), separator,
                   reference_volts(d.battery.sub_highest, VoltsUnit::hundredths).c_str(), separator,
                   reference_volts(d.battery.sub_lowest, VoltsUnit::hundredths).c_str(), separator,
-                  static_cast<long long>(d.record_count), separator, static_cast<long long>(seconds / 60));
+                  static_cast<long long>(d.record_count), separator,
+                  static_cast<long long>(seconds / 60));
     char seconds_text[8];
     std::snprintf(seconds_text, sizeof seconds_text, "%2lld", static_cast<long long>(seconds % 60));
     std::string fields = text;
@@ -54,7 +56,8 @@ DayEntry random_day(std::mt19937_64& random)
     for (int i = 0; i < digits; ++i)
         limit *= 10;
     d.record_count = static_cast<std::int64_t>(1 + random() % (limit * 9));
-    d.serial_units = static_cast<std::int64_t>(random() % 2 ? random() % 40000 : random() % (INT64_MAX / 20));
+    d.serial_units =
+        static_cast<std::int64_t>(random() % 2 ? random() % 40000 : random() % (INT64_MAX / 20));
     return d;
 }
 
@@ -84,9 +87,11 @@ TEST(DayRows, RandomDaysMatchPrintf)
             ASSERT_EQ(written_by([&](Output& out) { print_day_listing(out, list, texts); }),
                       fields_by_printf(d, ',', utf8) + "\n")
                 << "day " << i << (utf8 ? " in UTF-8" : "");
-            const std::string table = written_by([&](Output& out) { print_daily_table(out, list, window, texts); });
+            const std::string table =
+                written_by([&](Output& out) { print_daily_table(out, list, window, texts); });
             const std::string table_fields = fields_by_printf(d, '|', utf8);
-            ASSERT_EQ(table_row(table), "|" + table_fields + "|\n") << "day " << i << (utf8 ? " in UTF-8" : "");
+            ASSERT_EQ(table_row(table), "|" + table_fields + "|\n")
+                << "day " << i << (utf8 ? " in UTF-8" : "");
         }
     }
 }

@@ -53,20 +53,20 @@ TEST(HistogramE2e, SlotOfEveryDayReachesTheTopRowInTheWidestWindow)
         records.push_back({.day = day, .hour = 23, .minute = 59, .serial = 0x01});
     }
     records.push_back({.day = 2, .hour = 12, .minute = 20});
-    expect_report(run_on_log("0,23,1", log_of(records), {"-1"}),
-                  sjis("   ↑\n"
-                       "   ｜*                                                                      *\n"
-                       "   ｜*                                    *                                 *\n"
-                       "   ＋+--+--+--+--+--+--+--+--+--+--+--+--+--+--+--+--+--+--+--+--+--+--+--+--\n"
-                       "     0  1  2  3  4  5  6  7  8  9  10 11 12 13 14 15 16 17 18 19 20 21 22 23 \n"));
+    expect_report(
+        run_on_log("0,23,1", log_of(records), {"-1"}),
+        sjis("   ↑\n"
+             "   ｜*                                                                      *\n"
+             "   ｜*                                    *                                 *\n"
+             "   ＋+--+--+--+--+--+--+--+--+--+--+--+--+--+--+--+--+--+--+--+--+--+--+--+--\n"
+             "     0  1  2  3  4  5  6  7  8  9  10 11 12 13 14 15 16 17 18 19 20 21 22 23 \n"));
 }
 
 TEST(HistogramE2e, EmptyLogGivesTheArrowAndTheAxisOnly)
 {
-    expect_report(run_on_log("19,23,5", "", {"-1"}),
-                  sjis("   ↑\n"
-                       "   ＋+-----+-----+-----+-----+-----\n"
-                       "     19    20    21    22    23    \n"));
+    expect_report(run_on_log("19,23,5", "", {"-1"}), sjis("   ↑\n"
+                                                          "   ＋+-----+-----+-----+-----+-----\n"
+                                                          "     19    20    21    22    23    \n"));
 }
 
 }  // namespace

@@ -28,10 +28,37 @@ std::string zero_padded_text(std::int64_t value, int width)
 }
 
 // Values where the number of digits changes, and the ends of 16 and 64 bits.
-const std::int64_t kBoundaryValues[] = {0, 1, 9, 10, 99, 100, 999, 1000, 9999, 10000, 32767, 32768, 65535,
-                                        999999999, 1000000000, 2147483647, 2147483648LL, 999999999999LL, 1000000000000LL,
-                                        INT64_MAX, -1, -9, -10, -99, -100, -32768, -32769,
-                                        -2147483648LL, -2147483649LL, INT64_MIN + 1, INT64_MIN};
+const std::int64_t kBoundaryValues[] = {0,
+                                        1,
+                                        9,
+                                        10,
+                                        99,
+                                        100,
+                                        999,
+                                        1000,
+                                        9999,
+                                        10000,
+                                        32767,
+                                        32768,
+                                        65535,
+                                        999999999,
+                                        1000000000,
+                                        2147483647,
+                                        2147483648LL,
+                                        999999999999LL,
+                                        1000000000000LL,
+                                        INT64_MAX,
+                                        -1,
+                                        -9,
+                                        -10,
+                                        -99,
+                                        -100,
+                                        -32768,
+                                        -32769,
+                                        -2147483648LL,
+                                        -2147483649LL,
+                                        INT64_MIN + 1,
+                                        INT64_MIN};
 
 }  // namespace
 
@@ -49,10 +76,10 @@ TEST(AppendNumbers, PaddedWithSpacesOrZeros)
         {4, 2, " 4", "04"},
         {59, 2, "59", "59"},
         {1997, 4, "1997", "1997"},
-        {165, 2, "165", "165"},        // wider than the width: all digits
+        {165, 2, "165", "165"},  // wider than the width: all digits
         {12345, 2, "12345", "12345"},
         {-5, 2, "-5", "-5"},
-        {-5, 4, "  -5", "-005"},       // the sign takes one of the width's places
+        {-5, 4, "  -5", "-005"},  // the sign takes one of the width's places
         {-1234, 4, "-1234", "-1234"},
         {7, 1, "7", "7"},
         {INT64_MAX, 4, "9223372036854775807", "9223372036854775807"},
@@ -69,7 +96,8 @@ TEST(AppendNumbers, MatchPrintfAtEveryBoundaryAndWidth)
 {
     for (std::int64_t value : kBoundaryValues) {
         for (int width = 1; width <= 24; ++width) {
-            EXPECT_EQ(number_text(value, width), printf_text("%*lld", value, width)) << value << " width " << width;
+            EXPECT_EQ(number_text(value, width), printf_text("%*lld", value, width))
+                << value << " width " << width;
             EXPECT_EQ(zero_padded_text(value, width), printf_text("%0*lld", value, width))
                 << value << " width " << width;
         }
@@ -90,10 +118,14 @@ TEST(AppendNumbers, EveryShortNumberMatchesPrintf)
                 Line spaces = {spaces_room.text, filled}, zeros = {zeros_room.text, filled};
                 append_number(spaces, value, width);
                 append_number(zeros, value, width, Padding::zeros);
-                std::string expected_spaces = printf_text("%*lld", value, width).substr(0, kLineBufferSize - filled);
-                std::string expected_zeros = printf_text("%0*lld", value, width).substr(0, kLineBufferSize - filled);
-                ASSERT_EQ(std::string(line_text(spaces)).substr(filled), expected_spaces) << value << " width " << width;
-                ASSERT_EQ(std::string(line_text(zeros)).substr(filled), expected_zeros) << value << " width " << width;
+                std::string expected_spaces =
+                    printf_text("%*lld", value, width).substr(0, kLineBufferSize - filled);
+                std::string expected_zeros =
+                    printf_text("%0*lld", value, width).substr(0, kLineBufferSize - filled);
+                ASSERT_EQ(std::string(line_text(spaces)).substr(filled), expected_spaces)
+                    << value << " width " << width;
+                ASSERT_EQ(std::string(line_text(zeros)).substr(filled), expected_zeros)
+                    << value << " width " << width;
             }
         }
     }
@@ -107,9 +139,9 @@ TEST(AppendVolts, TwoDecimalVoltsOfEitherUnit)
         const char* text;
     };
     const Case cases[] = {
-        {6505, VoltsUnit::millivolts, "6.51"},  {2650, VoltsUnit::millivolts, "2.65"},
+        {6505, VoltsUnit::millivolts, "6.51"},     {2650, VoltsUnit::millivolts, "2.65"},
         {-32768, VoltsUnit::millivolts, "-32.77"}, {-1, VoltsUnit::millivolts, "-0.00"},
-        {266, VoltsUnit::hundredths, "2.66"},   {32767, VoltsUnit::hundredths, "327.67"},
+        {266, VoltsUnit::hundredths, "2.66"},      {32767, VoltsUnit::hundredths, "327.67"},
     };
     for (const Case& c : cases) {
         LineRoom room;
@@ -126,8 +158,9 @@ TEST(AppendVolts, CutAtTheEndOfTheLine)
         LineRoom room;
         Line line = {room.text, filled};
         append_volts(line, -32768, VoltsUnit::hundredths);
-        EXPECT_EQ(std::string(line_text(line)).substr(static_cast<std::size_t>(filled)),
-                  std::string("-327.68").substr(0, static_cast<std::size_t>(kLineBufferSize - filled)))
+        EXPECT_EQ(
+            std::string(line_text(line)).substr(static_cast<std::size_t>(filled)),
+            std::string("-327.68").substr(0, static_cast<std::size_t>(kLineBufferSize - filled)))
             << filled;
     }
 }
@@ -183,7 +216,8 @@ TEST(StartLine, TheLineAndANewlineFollowTheOutputSoFar)
     static Output out;  // its buffer is large: kept off the stack
     capture_output(out, &captured);
     std::string expected;
-    for (std::size_t before : {std::size_t{0}, Output::kCapacity - 200, Output::kCapacity - 100, Output::kCapacity - 1}) {
+    for (std::size_t before : {std::size_t{0}, Output::kCapacity - 200, Output::kCapacity - 100,
+                               Output::kCapacity - 1}) {
         const std::string filler(before, 'f');
         put_text(out, filler);
         Line line = start_line(out);

@@ -17,8 +17,9 @@ namespace {
 std::string line_by_printf(const DecodedRecord& r)
 {
     char text[128];
-    std::snprintf(text, sizeof text, "%4d/%02d/%02d,%02d:%02d:%02d,%s,%s,%s,%s,%s,%s,%4lld\n", r.date.year, r.date.month, r.date.day,
-                  r.hour, r.minute, r.second, reference_volts(r.battery.main_average, VoltsUnit::millivolts).c_str(),
+    std::snprintf(text, sizeof text, "%4d/%02d/%02d,%02d:%02d:%02d,%s,%s,%s,%s,%s,%s,%4lld\n",
+                  r.date.year, r.date.month, r.date.day, r.hour, r.minute, r.second,
+                  reference_volts(r.battery.main_average, VoltsUnit::millivolts).c_str(),
                   reference_volts(r.battery.main_highest, VoltsUnit::hundredths).c_str(),
                   reference_volts(r.battery.main_lowest, VoltsUnit::hundredths).c_str(),
                   reference_volts(r.battery.sub_average, VoltsUnit::millivolts).c_str(),
@@ -49,6 +50,7 @@ TEST(PrintRecordLine, RandomRecordsMatchPrintf)
         r.battery.sub_highest = static_cast<std::int16_t>(157 + random() % 701);
         r.battery.sub_lowest = static_cast<std::int16_t>(157 + random() % 701);
         r.serial_units = static_cast<int>(random() % 31);
-        ASSERT_EQ(written_by([&](Output& out) { print_record_line(out, r); }), line_by_printf(r)) << "record " << i;
+        ASSERT_EQ(written_by([&](Output& out) { print_record_line(out, r); }), line_by_printf(r))
+            << "record " << i;
     }
 }

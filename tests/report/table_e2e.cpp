@@ -18,7 +18,7 @@ const std::string kNoSerialUse = "|   シリアル使用時間：約   0 分    
 // minute), with the readings of `base` but for four records early in the
 // day that hold the day's highest and lowest readings.
 std::vector<LogRecordFields> day_with_extremes(const LogRecordFields& base, int first, int last,
-                                             const LogRecordFields& extremes)
+                                               const LogRecordFields& extremes)
 {
     std::vector<LogRecordFields> records = records_every(base, first, last, 5);
     records[1].main_highest = extremes.main_highest;
@@ -35,18 +35,31 @@ std::string two_days_of_may_1997()
 {
     // 14 May: 96 records from 9:00 to 16:55, 25 serial-use units in one of them.
     std::vector<LogRecordFields> records = day_with_extremes(
-        {.month = 5, .day = 14, .main_average = 6512, .sub_average = 3010,
-         .main_highest = 170, .main_lowest = 170, .sub_highest = 53, .sub_lowest = 53},
+        {.month = 5,
+         .day = 14,
+         .main_average = 6512,
+         .sub_average = 3010,
+         .main_highest = 170,
+         .main_lowest = 170,
+         .sub_highest = 53,
+         .sub_lowest = 53},
         9 * 60, 16 * 60 + 55,
         {.main_highest = 182, .main_lowest = 166, .sub_highest = 54, .sub_lowest = 52});
     records[40].serial = 0xCD;  // 12 + 13 units
 
     // 15 May: 12 records from 9:00 to 9:55, no serial use.
-    append(records, day_with_extremes(
-        {.month = 5, .day = 15, .main_average = 6480, .sub_average = 3004,
-         .main_highest = 170, .main_lowest = 170, .sub_highest = 52, .sub_lowest = 52},
-        9 * 60, 9 * 60 + 55,
-        {.main_highest = 180, .main_lowest = 161, .sub_highest = 53, .sub_lowest = 51}));
+    append(records,
+           day_with_extremes(
+               {.month = 5,
+                .day = 15,
+                .main_average = 6480,
+                .sub_average = 3004,
+                .main_highest = 170,
+                .main_lowest = 170,
+                .sub_highest = 52,
+                .sub_lowest = 52},
+               9 * 60, 9 * 60 + 55,
+               {.main_highest = 180, .main_lowest = 161, .sub_highest = 53, .sub_lowest = 51}));
     return log_of(records);
 }
 
@@ -76,8 +89,8 @@ TEST(TableE2e, EmptyLogGivesHeaderAndZeroTotals)
 {
     expect_report(run_on_log("8,17,5", "", {"-2"}),
                   sjis(kTableHeader + kTableRule +
-                       "|   ＬＸ使用時間    ：約   0 時間  0 分(     0 分)      |\n" + kNoSerialUse +
-                       kTotalsEnd));
+                       "|   ＬＸ使用時間    ：約   0 時間  0 分(     0 分)      |\n" +
+                       kNoSerialUse + kTotalsEnd));
 }
 
 struct VoltsCase {
@@ -107,13 +120,14 @@ TEST(TableE2e, AveragesInVoltsWithTwoDecimals)
     std::string rows;
     int day = 1;
     for (const VoltsCase& c : kVoltsCases) {
-        records.push_back({.day = day++, .main_average = c.main_average, .sub_average = c.sub_average});
+        records.push_back(
+            {.day = day++, .main_average = c.main_average, .sub_average = c.sub_average});
         rows += std::string(c.row) + "\n";
     }
     expect_report(run_on_log("8,17,5", log_of(records), {"-2"}),
                   sjis(kTableHeader + rows + kTableRule +
-                       "|   ＬＸ使用時間    ：約   0 時間 35 分(    35 分)      |\n" + kNoSerialUse +
-                       kTotalsEnd));
+                       "|   ＬＸ使用時間    ：約   0 時間 35 分(    35 分)      |\n" +
+                       kNoSerialUse + kTotalsEnd));
 }
 
 // Copies of `base`, `count` of them, a minute apart from midnight on.
@@ -135,9 +149,8 @@ TEST(TableE2e, MoreRecordsThanSixteenBitsHoldShowTheirTrueCounts)
                   sjis(kTableHeader +
                        "|1997/01/01|6.50|1.57|1.57|3.00|1.57|1.57|33000|  0分 0秒|\n"
                        "|1997/01/02|6.50|1.57|1.57|3.00|1.57|1.57|7000|  0分 0秒|\n" +
-                       kTableRule +
-                       "|   ＬＸ使用時間    ：約  666 時間 40 分( 40000 分)      |\n" + kNoSerialUse +
-                       kTotalsEnd));
+                       kTableRule + "|   ＬＸ使用時間    ：約  666 時間 40 分( 40000 分)      |\n" +
+                       kNoSerialUse + kTotalsEnd));
 }
 
 TEST(TableE2e, DayWithManySerialUnitsShowsItsTrueTime)
@@ -147,7 +160,8 @@ TEST(TableE2e, DayWithManySerialUnitsShowsItsTrueTime)
     records.push_back({.hour = 23, .serial = 0x01});
     expect_report(run_on_log("8,17,5", log_of(records), {"-2"}),
                   sjis(kTableHeader +
-                       "|1997/01/01|6.50|1.57|1.57|3.00|1.57|1.57|1101|11000分20秒|\n" + kTableRule +
+                       "|1997/01/01|6.50|1.57|1.57|3.00|1.57|1.57|1101|11000分20秒|\n" +
+                       kTableRule +
                        "|   ＬＸ使用時間    ：約  91 時間 45 分(  5505 分)      |\n"
                        "|   シリアル使用時間：約 11000 分   20 秒( 660020 秒)      |\n" +
                        kTotalsEnd));
@@ -164,9 +178,8 @@ TEST(TableE2e, HundredHoursOfRunningTimeTakeThreeDigits)
                        "|1997/01/01|6.50|1.57|1.57|3.00|1.57|1.57| 401|  0分 0秒|\n"
                        "|1997/01/02|6.50|1.57|1.57|3.00|1.57|1.57| 401|  0分 0秒|\n"
                        "|1997/01/03|6.50|1.57|1.57|3.00|1.57|1.57| 401|  0分 0秒|\n" +
-                       kTableRule +
-                       "|   ＬＸ使用時間    ：約  100 時間 15 分(  6015 分)      |\n" + kNoSerialUse +
-                       kTotalsEnd));
+                       kTableRule + "|   ＬＸ使用時間    ：約  100 時間 15 分(  6015 分)      |\n" +
+                       kNoSerialUse + kTotalsEnd));
 }
 
 }  // namespace

@@ -66,8 +66,9 @@ TEST(DailyTable, TwoDaysOfMayWithTheirTotals)
 {
     for (const TextsCase& c : kTextsCases) {
         SCOPED_TRACE(c.name);
-        std::string table =
-            written_by([&](Output& out) { print_daily_table(out, list_of({kMay14, kMay15}), kEvery5Minutes, c.texts); });
+        std::string table = written_by([&](Output& out) {
+            print_daily_table(out, list_of({kMay14, kMay15}), kEvery5Minutes, c.texts);
+        });
         EXPECT_EQ(table, c.expected("+----------+--------------+--------------+----+---------+\n"
                                     "|          |メインバッテリ| サブバッテリ |記録|シリアル |\n"
                                     "|   日付   +--------------+--------------+    |   IR    |\n"
@@ -86,7 +87,9 @@ TEST(DayListing, TwoDaysOfMay)
 {
     for (const TextsCase& c : kTextsCases) {
         SCOPED_TRACE(c.name);
-        std::string listing = written_by([&](Output& out) { print_day_listing(out, list_of({kMay14, kMay15}), c.texts); });
+        std::string listing = written_by([&](Output& out) {
+            print_day_listing(out, list_of({kMay14, kMay15}), c.texts);
+        });
         EXPECT_EQ(listing, c.expected("1997/05/14,6.51,6.57,6.12,3.01,3.05,2.98,  96,  8分20秒\n"
                                       "1997/05/15,6.48,6.51,5.98,3.00,3.03,2.97,  12,  0分 0秒\n"));
     }
@@ -96,8 +99,9 @@ TEST(DayListing, TwoDaysOfMay)
 // double-byte character takes two columns: as many bytes as columns.
 TEST(DailyTable, EveryLineIs57ColumnsWide)
 {
-    std::string table =
-        written_by([](Output& out) { print_daily_table(out, list_of({kMay14}), kEvery5Minutes, kShiftJisTexts); });
+    std::string table = written_by([](Output& out) {
+        print_daily_table(out, list_of({kMay14}), kEvery5Minutes, kShiftJisTexts);
+    });
     std::size_t start = 0;
     for (std::size_t end; (end = table.find('\n', start)) != std::string::npos; start = end + 1)
         EXPECT_EQ(end - start, 57u) << utf8_of_sjis(table.substr(start, end - start));
@@ -108,7 +112,8 @@ TEST(UsageTotals, TotalsBeyond16BitsKeepTheirTrueValue)
 {
     const DayList list = list_of({day_of(1997, 5, 14, 0, 0, 0, 0, 0, 0, 525000, 39000),
                                   day_of(1997, 5, 15, 0, 0, 0, 0, 0, 0, 600, 1000)});
-    std::string table = written_by([&](Output& out) { print_daily_table(out, list, kEveryMinute, kShiftJisTexts); });
+    std::string table = written_by(
+        [&](Output& out) { print_daily_table(out, list, kEveryMinute, kShiftJisTexts); });
     std::size_t footer_start = table.size() - 1;
     for (int line = 0; line < 4; ++line)
         footer_start = table.rfind('\n', footer_start - 1);

@@ -18,7 +18,10 @@ std::string formatted(int value, VoltsUnit unit)
     return text;
 }
 
-const char* unit_name(VoltsUnit unit) { return unit == VoltsUnit::millivolts ? "mV" : "hundredths"; }
+const char* unit_name(VoltsUnit unit)
+{
+    return unit == VoltsUnit::millivolts ? "mV" : "hundredths";
+}
 
 }  // namespace
 
@@ -30,9 +33,9 @@ TEST(FormatVolts, NamedValues)
         const char* text;
     };
     const Case cases[] = {
-        {6505, VoltsUnit::millivolts, "6.51"},    // 6.5049999999999999 to 16 digits is 6.505
+        {6505, VoltsUnit::millivolts, "6.51"},  // 6.5049999999999999 to 16 digits is 6.505
         {6125, VoltsUnit::millivolts, "6.13"},
-        {8075, VoltsUnit::millivolts, "8.07"},    // 8.0749999999999993 stays below the half
+        {8075, VoltsUnit::millivolts, "8.07"},  // 8.0749999999999993 stays below the half
         {2655, VoltsUnit::millivolts, "2.66"},
         {2650, VoltsUnit::millivolts, "2.65"},
         {1005, VoltsUnit::millivolts, "1.01"},
@@ -60,14 +63,16 @@ TEST(FormatVolts, EveryValueOfBothUnitsMatchesTheDecimalRule)
 {
     for (VoltsUnit unit : {VoltsUnit::millivolts, VoltsUnit::hundredths})
         for (int value = INT16_MIN; value <= INT16_MAX; ++value)
-            ASSERT_EQ(formatted(value, unit), reference_volts(value, unit)) << value << " " << unit_name(unit);
+            ASSERT_EQ(formatted(value, unit), reference_volts(value, unit))
+                << value << " " << unit_name(unit);
 }
 
 TEST(VoltsText, EveryValueOfBothUnitsEqualsFormatVolts)
 {
     for (VoltsUnit unit : {VoltsUnit::millivolts, VoltsUnit::hundredths})
         for (int value = INT16_MIN; value <= INT16_MAX; ++value)
-            ASSERT_EQ(text_of(volts_text(static_cast<std::int16_t>(value), unit)), formatted(value, unit))
+            ASSERT_EQ(text_of(volts_text(static_cast<std::int16_t>(value), unit)),
+                      formatted(value, unit))
                 << value << " " << unit_name(unit);
 }
 

@@ -76,7 +76,9 @@ TEST_P(ArgumentsTest, ModeAndLogPath)
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ArgumentsTest, testing::ValuesIn(kArguments),
-                         [](const testing::TestParamInfo<ArgumentsCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<ArgumentsCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(CommandLineTest, AbsolutePathOfAnExistingLogIsAnOption)
 {
@@ -85,10 +87,13 @@ TEST_F(CommandLineTest, AbsolutePathOfAnExistingLogIsAnOption)
 
 // The first line of each report of the sample record in the window 8 to 17,
 // as UTF-8.
-constexpr const char* kChartFirstLine = "       8     9     10    11    12    13    14    15    16    17    \n";
+constexpr const char* kChartFirstLine =
+    "       8     9     10    11    12    13    14    15    16    17    \n";
 constexpr const char* kHistogramFirstLine = "   ↑\n";
-constexpr const char* kTableFirstLine = "+----------+--------------+--------------+----+---------+\n";
-constexpr const char* kListingFirstLine = "1997/04/02,2.65,2.66,2.64,2.93,2.94,2.91,   1,  1分 0秒\n";
+constexpr const char* kTableFirstLine =
+    "+----------+--------------+--------------+----+---------+\n";
+constexpr const char* kListingFirstLine =
+    "1997/04/02,2.65,2.66,2.64,2.93,2.94,2.91,   1,  1分 0秒\n";
 
 std::string first_line(const std::string& out) { return out.substr(0, out.find('\n') + 1); }
 

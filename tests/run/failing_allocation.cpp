@@ -2,8 +2,8 @@
 //
 // This program replaces the global operator new with one that counts the
 // allocations of a run and throws std::bad_alloc at the n-th
-// (support/failing_new.h), so it is a test program of its own. battrep runs in process (run_battrep) for every
-// n from 1 to past the allocations of a whole run, in every report mode,
+// (support/failing_new.h), so it is a test program of its own. battrep runs in process
+// (run_battrep) for every n from 1 to past the allocations of a whole run, in every report mode,
 // with standard output captured and with standard output lost (/dev/full).
 // Each run ends with exit 0 and its whole report, or exit 1 and exactly one
 // message: "Not enough memory!" whenever an allocation failed, which wins
@@ -55,14 +55,14 @@ struct RunResult {
     long allocations;  // that the run made, the failing one included
 };
 
-
 // A folder with battrep.env and battrep.log, the current folder while the
 // tests run.
 class FailingAllocationTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        folder = std::filesystem::temp_directory_path() / ("battrep-alloc-" + std::to_string(std::random_device{}()));
+        folder = std::filesystem::temp_directory_path() /
+                 ("battrep-alloc-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "battrep.env", std::ios::binary) << "8,17,5\n";
         std::ofstream(folder / "battrep.log", std::ios::binary) << sample_log();

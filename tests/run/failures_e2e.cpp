@@ -50,7 +50,8 @@ TEST_F(FailuresTest, ReadError)
     const RunOptions proc_drive = {.env = {{"BATTREP_DRIVE_P", "/proc/self"}}};
     for (const char* mode : {"-3", "-7"}) {
         SCOPED_TRACE(mode);
-        EXPECT_EQ(sandbox.run({mode, "p:\\mem"}, proc_drive), failed_with("Can't read file at p:\\mem\n"));
+        EXPECT_EQ(sandbox.run({mode, "p:\\mem"}, proc_drive),
+                  failed_with("Can't read file at p:\\mem\n"));
         EXPECT_EQ(sandbox.run({mode, "mem.log"}), failed_with("Can't read file at mem.log\n"));
     }
 }

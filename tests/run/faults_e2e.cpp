@@ -13,12 +13,11 @@
 #include "support/log_builder.h"
 #include "support/program_run_compare.h"
 #include "support/run_program.h"
-#include "support/sanitizer.h"
 #include "support/sample_records.h"
+#include "support/sanitizer.h"
 #include "support/sjis.h"
 
 namespace {
-
 
 constexpr long kMegabyte = 1024 * 1024;
 
@@ -44,8 +43,8 @@ std::string listing_line_of_date(int n)
 {
     const LogRecordFields r = record_of_date(n);
     char line[80];
-    std::snprintf(line, sizeof line, "%04d/%02d/%02d,00:00:00,6.50,1.57,1.57,3.00,1.57,1.57,   0\n", r.year,
-                  r.month, r.day);
+    std::snprintf(line, sizeof line, "%04d/%02d/%02d,00:00:00,6.50,1.57,1.57,3.00,1.57,1.57,   0\n",
+                  r.year, r.month, r.day);
     return line;
 }
 
@@ -78,7 +77,8 @@ TEST_F(MemoryTest, MemoryRunsOutWhileDaysAreAdded)
     sandbox.write_log(log_of_distinct_dates(kManyDates));
     for (const char* mode : {"-0", "-1", "-2", "-4", "-7"}) {
         SCOPED_TRACE(mode);
-        EXPECT_EQ(sandbox.run({mode}, {.address_space_limit = kTightLimit}), failed_with("Not enough memory!\n"));
+        EXPECT_EQ(sandbox.run({mode}, {.address_space_limit = kTightLimit}),
+                  failed_with("Not enough memory!\n"));
     }
 }
 
@@ -110,7 +110,8 @@ TEST_F(MemoryTest, RecordWhoseDayFindsNoMemoryIsNotListed)
     sandbox.write_log(log);
     const ProgramRun run = sandbox.run({"-3"}, {.address_space_limit = kTightLimit});
     ASSERT_EQ(run.err, "Not enough memory!\n");
-    const std::size_t listed = static_cast<std::size_t>(std::count(run.out.begin(), run.out.end(), '\n'));
+    const std::size_t listed =
+        static_cast<std::size_t>(std::count(run.out.begin(), run.out.end(), '\n'));
 
     // The same listing, with the same output buffers, of those records alone.
     sandbox.write_log(log.substr(0, listed * 20));
@@ -156,7 +157,8 @@ TEST_F(MemoryTest, HistogramOfManyDaysNeedsNoMemoryBeyondTheDays)
     ASSERT_EQ(sandbox.run({"-7"}, {.address_space_limit = enough}).status, 0);
     while (enough - too_small > kStep) {
         const long middle = (too_small + enough) / 2;
-        (sandbox.run({"-7"}, {.address_space_limit = middle}).status == 0 ? enough : too_small) = middle;
+        (sandbox.run({"-7"}, {.address_space_limit = middle}).status == 0 ? enough : too_small) =
+            middle;
     }
 
     std::string histogram = "   ↑\n";
@@ -181,14 +183,15 @@ struct FullOutputCase {
 // Every mode that writes something: the time axis, the arrow and axis of
 // the histogram and the table's header stand even over an empty log.
 const FullOutputCase kFullOutputCases[] = {
-    {"-0", ""}, {"-0", kAprilRecord}, {"-1", ""}, {"-1", kAprilRecord}, {"-2", ""},
-    {"-2", kAprilRecord}, {"-3", kAprilRecord}, {"-4", kAprilRecord + kDecemberRecord},
+    {"-0", ""}, {"-0", kAprilRecord}, {"-1", ""},           {"-1", kAprilRecord},
+    {"-2", ""}, {"-2", kAprilRecord}, {"-3", kAprilRecord}, {"-4", kAprilRecord + kDecemberRecord},
 };
 
 TEST_F(FaultsTest, FullOutputInEveryModeThatWrites)
 {
     for (const FullOutputCase& c : kFullOutputCases) {
-        SCOPED_TRACE(std::string(c.mode) + " on a log of " + std::to_string(c.log.size()) + " bytes");
+        SCOPED_TRACE(std::string(c.mode) + " on a log of " + std::to_string(c.log.size()) +
+                     " bytes");
         sandbox.write_log(c.log);
         EXPECT_EQ(sandbox.run({c.mode}, {.stdout_file = "/dev/full"}),
                   failed_with("Can't write to standard output\n"));
@@ -245,8 +248,10 @@ TEST_F(FaultsTest, VeryLongFirstLine)
     for (const LongLineCase& c : kLongLines) {
         SCOPED_TRACE(c.name);
         sandbox.write_settings(c.settings);
-        const ProgramRun refused = {
-            .out = "Check format in " + sandbox.path("bin/battrep.env") + "\n", .err = "", .status = 1};
+        const ProgramRun refused = {.out =
+                                        "Check format in " + sandbox.path("bin/battrep.env") + "\n",
+                                    .err = "",
+                                    .status = 1};
         EXPECT_EQ(sandbox.run({"-3"}), c.accepted ? succeeded_with(kAprilLine) : refused);
     }
 }

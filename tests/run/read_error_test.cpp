@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/output.h"
 #include "log/record.h"
+#include "platform/output.h"
 #include "run/driver.h"
 #include "support/log_builder.h"
 
@@ -78,16 +78,22 @@ RunResult run_with_failing_log(const char* mode)
 // Record n of the log: one a minute from midnight of 2 April 1997.
 LogRecordFields record_number(int n)
 {
-    return {.year = 1997, .month = 4, .day = 2 + n / 1440, .hour = n / 60 % 24, .minute = n % 60,
-            .main_average = 6500, .sub_average = 3000};
+    return {.year = 1997,
+            .month = 4,
+            .day = 2 + n / 1440,
+            .hour = n / 60 % 24,
+            .minute = n % 60,
+            .main_average = 6500,
+            .sub_average = 3000};
 }
 
 // Its line in the record listing, written out from the same fields.
 std::string listing_line(int n)
 {
     char line[80];
-    std::snprintf(line, sizeof line, "1997/04/%02d,%02d:%02d:00,6.50,1.57,1.57,3.00,1.57,1.57,   0\n",
-                  2 + n / 1440, n / 60 % 24, n % 60);
+    std::snprintf(line, sizeof line,
+                  "1997/04/%02d,%02d:%02d:00,6.50,1.57,1.57,3.00,1.57,1.57,   0\n", 2 + n / 1440,
+                  n / 60 % 24, n % 60);
     return line;
 }
 
@@ -109,7 +115,8 @@ TEST(ReadError, RecordsReadBeforeTheFailureAreListedThenTheMessage)
         for (std::size_t n = 0; n < failure_at / kLogRecordSize; ++n)
             expected += listing_line(static_cast<int>(n));
         EXPECT_EQ(run.out, expected) << "failure after " << failure_at << " bytes";
-        EXPECT_EQ(run.err, "Can't read file at lx.log\n") << "failure after " << failure_at << " bytes";
+        EXPECT_EQ(run.err, "Can't read file at lx.log\n")
+            << "failure after " << failure_at << " bytes";
         EXPECT_EQ(run.status, 1) << "failure after " << failure_at << " bytes";
     }
 }

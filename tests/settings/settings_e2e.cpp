@@ -26,7 +26,10 @@ class SettingsTest : public testing::Test {
 protected:
     void SetUp() override { sandbox.write_log(kAprilRecord); }
 
-    ProgramRun list_log(const RunOptions& options = {}) const { return sandbox.run({"-3"}, options); }
+    ProgramRun list_log(const RunOptions& options = {}) const
+    {
+        return sandbox.run({"-3"}, options);
+    }
     std::string beside_path() const { return sandbox.path("bin/battrep.env"); }
 
     Sandbox sandbox;
@@ -94,8 +97,14 @@ const SettingsLineCase kSettingsLines[] = {
     {"NotANumber", "x,20,5\n", kFormat},
     {"NumbersAcrossTwoLines", "8,\n20,5\n", kFormat},
     {"SecondLineDoesNotMend", "8,20\n8,20,5\n", kFormat},
-    {"NulInsideNumbers", "8,2\0" "0,5\n"s, kFormat},
-    {"NulFirst", "\0" "8,20,5\n"s, kFormat},
+    {"NulInsideNumbers",
+     "8,2\0"
+     "0,5\n"s,
+     kFormat},
+    {"NulFirst",
+     "\0"
+     "8,20,5\n"s,
+     kFormat},
     {"ThirdNumberBeyond127", kThirdNumberCutOff, kFormat},
 
     {"IntervalCheckedFirst", "30,40,3\n", kInterval},
@@ -124,7 +133,8 @@ const SettingsLineCase kSettingsLines[] = {
     {"LastHourBeforeFirst", "23,0,1\n", kOrder},
 };
 
-class SettingsLineTest : public SettingsTest, public testing::WithParamInterface<SettingsLineCase> {};
+class SettingsLineTest : public SettingsTest,
+                         public testing::WithParamInterface<SettingsLineCase> {};
 
 TEST_P(SettingsLineTest, AcceptedOrRefusedWithItsMessage)
 {
@@ -134,7 +144,9 @@ TEST_P(SettingsLineTest, AcceptedOrRefusedWithItsMessage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, SettingsLineTest, testing::ValuesIn(kSettingsLines),
-                         [](const testing::TestParamInfo<SettingsLineCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SettingsLineCase>& info) {
+                             return info.param.name;
+                         });
 
 // ---- which file is read ----
 
@@ -198,10 +210,7 @@ TEST_F(SettingsTest, UnreadableFileBesideCountsAsMissing)
 }
 #endif
 
-TEST_F(SettingsTest, NoFileAnywhere)
-{
-    EXPECT_EQ(list_log(), settings_missing(kFallbackPath));
-}
+TEST_F(SettingsTest, NoFileAnywhere) { EXPECT_EQ(list_log(), settings_missing(kFallbackPath)); }
 
 TEST_F(SettingsTest, OnlyDirectoriesAnywhere)
 {
@@ -252,7 +261,9 @@ TEST_P(ProgramNameTest, SettingsFileCarriesBaseName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ProgramNameTest, testing::ValuesIn(kProgramNames),
-                         [](const testing::TestParamInfo<ProgramNameCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<ProgramNameCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(SettingsTest, RenamedProgramFallsBackToItsOwnBaseName)
 {
@@ -274,7 +285,8 @@ TEST_F(SettingsTest, RenamedProgramIgnoresFilesOfOtherNames)
 TEST_F(SettingsTest, ProgramOnDriveC)
 {
     sandbox.write_file("c/TOOLS/REPORT.env", "24,23,5\n");
-    const RunOptions options = {.argv0 = "C:\\TOOLS\\REPORT.EXE", .env = {{"PATH", sandbox.path("bin")}}};
+    const RunOptions options = {.argv0 = "C:\\TOOLS\\REPORT.EXE",
+                                .env = {{"PATH", sandbox.path("bin")}}};
     EXPECT_EQ(list_log(options), refused(kStart, "C:\\TOOLS\\REPORT.env"));
 }
 

@@ -67,10 +67,10 @@ TEST(ParseSettingsLine, EveryKindOfLine)
         // Windows and their columns.
         {"8,20,5", S::ok, k8to20},
         {"0,23,1", S::ok, Window{0, 23, 1, 3, 72}},
-        {"9,17,5", S::ok, Window{9, 17, 5, 6, 54}},   // 72 / 9 = 8 is no multiple of 6
+        {"9,17,5", S::ok, Window{9, 17, 5, 6, 54}},  // 72 / 9 = 8 is no multiple of 6
         {"12,17,5", S::ok, Window{12, 17, 5, 12, 72}},
         {"8,17,5", S::ok, Window{8, 17, 5, 6, 60}},
-        {"8,8,1", S::ok, Window{8, 8, 1, 72, 72}},     // start equal to end: one hour
+        {"8,8,1", S::ok, Window{8, 8, 1, 72, 72}},  // start equal to end: one hour
         {"23,23,5", S::ok, Window{23, 23, 5, 72, 72}},
         {"0,0,5", S::ok, Window{0, 0, 5, 72, 72}},
         {"10,14,5", S::ok, Window{10, 14, 5, 6, 30}},
@@ -122,20 +122,29 @@ TEST(ParseSettingsLine, EveryKindOfLine)
         {"99999,1,5", S::bad_start, std::nullopt},
         {"99999,1,99999", S::bad_interval, std::nullopt},
         {"99999,23,5", S::bad_start, std::nullopt},
-        {"4294967304,20,5", S::bad_start, std::nullopt},    // 2^32 + 8
-        {"8,4294967316,5", S::bad_end, std::nullopt},       // 2^32 + 20
-        {"8,20,4294967301", S::bad_interval, std::nullopt},  // 2^32 + 5
-        {"8,20,-4294967291", S::bad_interval, std::nullopt},  // 5 - 2^32
+        {"4294967304,20,5", S::bad_start, std::nullopt},               // 2^32 + 8
+        {"8,4294967316,5", S::bad_end, std::nullopt},                  // 2^32 + 20
+        {"8,20,4294967301", S::bad_interval, std::nullopt},            // 2^32 + 5
+        {"8,20,-4294967291", S::bad_interval, std::nullopt},           // 5 - 2^32
         {"8,20,18446744073709551621", S::bad_interval, std::nullopt},  // 2^64 + 5
-        {"-18446744073709551608,20,5", S::bad_start, std::nullopt},   // 8 - 2^64
+        {"-18446744073709551608,20,5", S::bad_start, std::nullopt},    // 8 - 2^64
         {"99999999999999999999999999999999,20,5", S::bad_start, std::nullopt},
         {"8,20,00000000000000000000000000000005", S::ok, k8to20},
         // A NUL ends the line.
         {std::string("8,20\0,5", 7), S::bad_format, std::nullopt},
-        {std::string("8,2\0" "0,5", 7), S::bad_format, std::nullopt},
+        {std::string("8,2\0"
+                     "0,5",
+                     7),
+         S::bad_format, std::nullopt},
         {std::string("8,20,5\0garbage", 14), S::ok, k8to20},
-        {std::string("8,20,1\0" "5", 8), S::ok, Window{8, 20, 1, 5, 65}},
-        {std::string("\0" "8,20,5", 7), S::bad_format, std::nullopt},
+        {std::string("8,20,1\0"
+                     "5",
+                     8),
+         S::ok, Window{8, 20, 1, 5, 65}},
+        {std::string("\0"
+                     "8,20,5",
+                     7),
+         S::bad_format, std::nullopt},
     };
     for (const ParseCase& c : cases)
         expect_parse(c);
@@ -144,8 +153,8 @@ TEST(ParseSettingsLine, EveryKindOfLine)
 TEST(SlotsPerHour, EveryWindowLength)
 {
     // Window length in hours -> columns per hour.
-    const int expected[25] = {0,  72, 36, 24, 18, 6, 12, 6, 6, 6, 6, 6, 6,
-                              5,  5,  4,  4,  4,  4, 3,  3, 3, 3, 3, 3};
+    const int expected[25] = {0, 72, 36, 24, 18, 6, 12, 6, 6, 6, 6, 6, 6,
+                              5, 5,  4,  4,  4,  4, 3,  3, 3, 3, 3, 3};
     for (int hours = 1; hours <= 24; ++hours) {
         EXPECT_EQ(slots_per_hour(hours), expected[hours]) << hours << " hours";
         EXPECT_LE(hours * slots_per_hour(hours), kMaxChartWidth) << hours << " hours";
@@ -167,7 +176,8 @@ TEST(SettingsPaths, BesideTheProgramAndFallback)
         {"battrep", "battrep.env", "c:\\_dat\\battrep.env"},
         {"/usr/local/bin/battrep", "/usr/local/bin/battrep.env", "c:\\_dat\\battrep.env"},
         {"./battrep", "./battrep.env", "c:\\_dat\\battrep.env"},
-        {"C:\\MY.TOOLS\\REPORT", "C:\\MY.TOOLS\\REPORT.env", "c:\\_dat\\REPORT.env"},  // dot in a folder only
+        {"C:\\MY.TOOLS\\REPORT", "C:\\MY.TOOLS\\REPORT.env",
+         "c:\\_dat\\REPORT.env"},  // dot in a folder only
         {"/opt/v1.2/battrep", "/opt/v1.2/battrep.env", "c:\\_dat\\battrep.env"},
         {"C:\\TOOLS/sub\\REPORT.EXE", "C:\\TOOLS/sub\\REPORT.env", "c:\\_dat\\REPORT.env"},
         {"C:\\TOOLS\\sub/REPORT.EXE", "C:\\TOOLS\\sub/REPORT.env", "c:\\_dat\\REPORT.env"},
@@ -238,7 +248,8 @@ protected:
     Reading read() const
     {
         Reading r{SettingsStatus::ok, {}, ""};
-        r.status = read_window_settings((root_ / "bin" / "battrep").string(), r.settings, r.path_used);
+        r.status =
+            read_window_settings((root_ / "bin" / "battrep").string(), r.settings, r.path_used);
         return r;
     }
 
@@ -264,7 +275,8 @@ TEST_F(ReadWindowSettings, CandidatesInTheirOrder)
         {"fallback only", none, "0,23,1", false, S::ok, true, Window{0, 23, 1, 3, 72}},
         {"a folder beside", none, "0,23,1", true, S::ok, true, Window{0, 23, 1, 3, 72}},
         {"neither", none, none, false, S::missing, true, std::nullopt},
-        {"a wrong file beside", "20,8,5\n", "8,17,5\n", false, S::start_after_end, false, std::nullopt},
+        {"a wrong file beside", "20,8,5\n", "8,17,5\n", false, S::start_after_end, false,
+         std::nullopt},
         {"a wrong fallback", none, "24,23,5\n", false, S::bad_start, true, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -293,10 +305,10 @@ TEST_F(ReadWindowSettings, OnlyTheFirst127CharactersOfTheFirstLineCount)
         {"\n8,17,5\n", S::bad_format, 0},
         {"8 ,17,5\n8,17,5\n", S::bad_format, 0},
         {"8,17,5\n8 ,17,5\n", S::ok, 5},
-        {"8,17,\n5\n", S::bad_format, 0},                          // the line ends before the third number
-        {std::string(121, ' ') + "8,17,5\n", S::ok, 5},            // 127 characters before the line end
-        {std::string(122, ' ') + "8,17,5\n", S::bad_format, 0},    // the 5 is character 128
-        {std::string(121, ' ') + "8,17,15\n", S::ok, 1},           // the interval is cut to 1
+        {"8,17,\n5\n", S::bad_format, 0},                // the line ends before the third number
+        {std::string(121, ' ') + "8,17,5\n", S::ok, 5},  // 127 characters before the line end
+        {std::string(122, ' ') + "8,17,5\n", S::bad_format, 0},  // the 5 is character 128
+        {std::string(121, ' ') + "8,17,15\n", S::ok, 1},         // the interval is cut to 1
         {"8,17,5" + std::string(300, ' ') + "\n", S::ok, 5},
     };
     for (const Case& c : cases) {

@@ -23,17 +23,20 @@ struct LogRecordFields {
     int second = 0;
     std::uint16_t main_average = 6500;  // millivolts, as the 16-bit word
     std::uint16_t sub_average = 3000;
-    std::uint8_t main_highest = 0;      // reading bytes
+    std::uint8_t main_highest = 0;  // reading bytes
     std::uint8_t main_lowest = 0;
     std::uint8_t sub_highest = 0;
     std::uint8_t sub_lowest = 0;
-    std::uint8_t serial = 0;            // two 4-bit counts of 20-second units
+    std::uint8_t serial = 0;  // two 4-bit counts of 20-second units
     std::optional<std::uint8_t> raw_month = {};
     std::optional<std::uint8_t> raw_hour = {};
     std::optional<std::uint8_t> raw_minute = {};
 };
 
-inline std::uint8_t bcd(int value) { return static_cast<std::uint8_t>((value / 10) << 4 | value % 10); }
+inline std::uint8_t bcd(int value)
+{
+    return static_cast<std::uint8_t>((value / 10) << 4 | value % 10);
+}
 
 // The 20 bytes of one record.
 inline std::string record_bytes(const LogRecordFields& r)

@@ -21,7 +21,10 @@ inline void PrintTo(const ProgramRun& run, std::ostream* os)
 }
 
 // A run that wrote `out` and nothing else, and succeeded.
-inline ProgramRun succeeded_with(const std::string& out) { return {.out = out, .err = "", .status = 0}; }
+inline ProgramRun succeeded_with(const std::string& out)
+{
+    return {.out = out, .err = "", .status = 0};
+}
 // A run that wrote nothing to standard output and ended with `err`.
 inline ProgramRun failed_with(const std::string& err, int status = 1)
 {

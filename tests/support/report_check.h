@@ -26,7 +26,8 @@ inline ProgramRun run_on_log(const std::string& settings_line, const std::string
 
 // Copies of `base`, one every `step` minutes from `first` to `last` (both
 // given as hour * 60 + minute, both included), each with its own time.
-inline std::vector<LogRecordFields> records_every(const LogRecordFields& base, int first, int last, int step)
+inline std::vector<LogRecordFields> records_every(const LogRecordFields& base, int first, int last,
+                                                  int step)
 {
     std::vector<LogRecordFields> records;
     for (int at = first; at <= last; at += step) {

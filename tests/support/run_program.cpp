@@ -9,9 +9,9 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <termios.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,8 +49,8 @@ std::string variable_name(std::string_view entry)
 }
 
 // Sets `name` to `value` in `settings`, replacing an earlier value.
-void set_variable(std::vector<std::pair<std::string, std::string>>& settings, const std::string& name,
-                  const std::string& value)
+void set_variable(std::vector<std::pair<std::string, std::string>>& settings,
+                  const std::string& name, const std::string& value)
 {
     for (auto& [known, known_value] : settings) {
         if (known == name) {
@@ -81,8 +81,9 @@ std::vector<std::string> environment_for(const Sandbox& sandbox, const RunOption
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         const std::string name = variable_name(*entry);
-        const bool replaced = std::any_of(settings.begin(), settings.end(),
-                                          [&](const auto& setting) { return setting.first == name; });
+        const bool replaced =
+            std::any_of(settings.begin(), settings.end(),
+                        [&](const auto& setting) { return setting.first == name; });
         if (!name.starts_with("BATTREP_DRIVE_") && name != "BATTREP_CHARSET" && !replaced &&
             !listed(options.unset, name))
             environment.push_back(*entry);

@@ -74,8 +74,9 @@ std::string make_unique_folder()
     if (GetTempPathA(sizeof base, base) == 0)
         fail("GetTempPath");
     for (unsigned attempt = 0;; ++attempt) {
-        const std::string folder = std::string(base) + "battrep-e2e-" + std::to_string(GetCurrentProcessId()) +
-                                   "-" + std::to_string(attempt);
+        const std::string folder = std::string(base) + "battrep-e2e-" +
+                                   std::to_string(GetCurrentProcessId()) + "-" +
+                                   std::to_string(attempt);
         if (CreateDirectoryA(folder.c_str(), nullptr))
             return long_path(folder);
         if (GetLastError() != ERROR_ALREADY_EXISTS)
@@ -103,7 +104,8 @@ void require_free_drive_c()
     drive_c_before_tests();
     for (const char* path : kDriveCDefaults) {
         if (fs::exists(path))
-            throw std::runtime_error(std::string(path) + " exists; the end-to-end tests need drive C without it");
+            throw std::runtime_error(std::string(path) +
+                                     " exists; the end-to-end tests need drive C without it");
     }
 }
 
@@ -209,8 +211,8 @@ void make_pipe(Handle& read_end, Handle& write_end)
 HANDLE open_inheritable(const std::string& path, DWORD access, DWORD disposition)
 {
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE file = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                              disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         fail("CreateFile " + path);
     return file;
@@ -246,7 +248,8 @@ HANDLE memory_limited_job(long limit)
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION info = {};
     info.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_PROCESS_MEMORY;
     info.ProcessMemoryLimit = static_cast<SIZE_T>(limit);
-    if (!job || !SetInformationJobObject(job, JobObjectExtendedLimitInformation, &info, sizeof info))
+    if (!job ||
+        !SetInformationJobObject(job, JobObjectExtendedLimitInformation, &info, sizeof info))
         fail("job object");
     return job;
 }
@@ -272,7 +275,8 @@ Sandbox::~Sandbox()
 std::string Sandbox::path(const std::string& relative) const
 {
     if (relative == "c" || relative.starts_with("c/"))
-        return kDriveCRoot + with_backslashes(relative.substr(std::min<std::size_t>(2, relative.size())));
+        return kDriveCRoot +
+               with_backslashes(relative.substr(std::min<std::size_t>(2, relative.size())));
     return relative.empty() ? root_ : root_ + "\\" + with_backslashes(relative);
 }
 
@@ -281,7 +285,8 @@ ProgramRun Sandbox::run(const std::vector<std::string>& args, const RunOptions& 
     if (options.stdout_terminal)
         throw std::runtime_error("a pseudo-terminal for standard output is POSIX's");
     const std::string copy = options.argv0.empty() ? "" : fs::absolute(options.argv0).string();
-    const std::string program = !copy.empty() && fs::is_regular_file(copy) ? copy : path("bin/" + options.program + ".exe");
+    const std::string program =
+        !copy.empty() && fs::is_regular_file(copy) ? copy : path("bin/" + options.program + ".exe");
     std::string line = command_line(options.argv0.empty() ? program : options.argv0, args);
     std::string environment = environment_block(options);
 
@@ -290,7 +295,8 @@ ProgramRun Sandbox::run(const std::vector<std::string>& args, const RunOptions& 
     if (options.stdout_file) {
         const std::string& file = *options.stdout_file;
         const std::string host = file.starts_with('/') ? file : path(file);
-        out_write.value = open_inheritable(host, GENERIC_WRITE, host.starts_with("/dev/") ? OPEN_EXISTING : CREATE_ALWAYS);
+        out_write.value = open_inheritable(
+            host, GENERIC_WRITE, host.starts_with("/dev/") ? OPEN_EXISTING : CREATE_ALWAYS);
     } else {
         make_pipe(out_read, out_write);
     }

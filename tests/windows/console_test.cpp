@@ -26,9 +26,10 @@ std::wstring console_text(std::string_view bytes, Charset charset)
 
 TEST(ConsoleText, ShiftJisAndUtf8LinesShowTheSameCharacters)
 {
-    const std::string line = "|   ＬＸ使用時間    ：約   9 時間  0 分(   540 分)      |\n   ↑\n   ｜ *\n   ＋+--\n";
-    const std::wstring expected =
-        L"|   ＬＸ使用時間    ：約   9 時間  0 分(   540 分)      |\r\n   ↑\r\n   ｜ *\r\n   ＋+--\r\n";
+    const std::string line =
+        "|   ＬＸ使用時間    ：約   9 時間  0 分(   540 分)      |\n   ↑\n   ｜ *\n   ＋+--\n";
+    const std::wstring expected = L"|   ＬＸ使用時間    ：約   9 時間  0 分(   540 分)      |\r\n  "
+                                  L" ↑\r\n   ｜ *\r\n   ＋+--\r\n";
     EXPECT_EQ(console_text(sjis(line), Charset::shift_jis), expected);
     EXPECT_EQ(console_text(line, Charset::utf8), expected);
 }
@@ -51,12 +52,15 @@ TEST(ConsoleText, LongLinesAreCutBetweenCharacters)
         std::wstring shown;
     };
     const Case cases[] = {
-        {Charset::shift_jis, 1, sjis("秒"), L"秒"}, {Charset::shift_jis, 2, sjis("秒"), L"秒"},
-        {Charset::utf8, 1, "秒", L"秒"},            {Charset::utf8, 2, "秒", L"秒"},
+        {Charset::shift_jis, 1, sjis("秒"), L"秒"},
+        {Charset::shift_jis, 2, sjis("秒"), L"秒"},
+        {Charset::utf8, 1, "秒", L"秒"},
+        {Charset::utf8, 2, "秒", L"秒"},
         {Charset::utf8, 3, "🔋", L"🔋"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.character.size() << " bytes, " << c.before_limit << " before the limit");
+        SCOPED_TRACE(testing::Message()
+                     << c.character.size() << " bytes, " << c.before_limit << " before the limit");
         std::string bytes(kConsolePieceSize - c.before_limit, 'x');
         std::wstring expected(kConsolePieceSize - c.before_limit, L'x');
         for (int i = 0; i < 3; ++i) {

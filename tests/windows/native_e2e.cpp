@@ -72,8 +72,10 @@ TEST_F(NativeTest, SettingsBesideTheRunningFileWhateverArgvZeroSays)
 TEST_F(NativeTest, MessageNamesTheRunningFilesSettings)
 {
     sandbox.write_settings("24,23,5\n");
-    const ProgramRun expected = {
-        .out = "Check 'Start Time' in " + sandbox.path("bin/battrep.env") + "\n", .err = "", .status = 1};
+    const ProgramRun expected = {.out = "Check 'Start Time' in " + sandbox.path("bin/battrep.env") +
+                                        "\n",
+                                 .err = "",
+                                 .status = 1};
     EXPECT_EQ(sandbox.run({"-3"}, {.argv0 = "battrep"}), expected);
 }
 
