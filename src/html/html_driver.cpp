@@ -45,26 +45,6 @@ Failure read_settings(const HtmlOptions& options, const char* argv0, WindowSetti
     return failure_of(read_window_settings(battrep, window, path_used));
 }
 
-// Reads the whole records of the log into `days`.
-Failure read_days(const std::string& path, const WindowSettings& window, DayList& days)
-{
-    LogFile log;
-    if (!start_log_file(open_log_stream(path), log))
-        return Failure::log_unopened;
-    Failure failure = Failure::none;
-    const std::uint8_t* records;
-    while (std::size_t count = read_log_block(log, &records)) {
-        if (merge_log_records(days, records, count, window) < count) {
-            failure = Failure::no_memory;
-            break;
-        }
-    }
-    if (failure == Failure::none && log.failed)
-        failure = Failure::log_unreadable;
-    close_log_file(log);
-    return failure;
-}
-
 // Writes the page to `path` through a temporary file beside it, which
 // replaces the file only when the whole page is in it.
 Failure write_page_file(const std::string& path, const PageInput& input)
@@ -120,7 +100,7 @@ int run(int argc, const char* const* argv, Output& out, Output& err)
         return fail(err, failure, settings_path);
 
     DayList days;
-    failure = read_days(options.log_path, window, days);
+    failure = failure_of(read_log_days(open_log_stream(options.log_path), window, days));
     if (failure != Failure::none)
         return fail(err, failure, options.log_path);
 

@@ -1,49 +1,67 @@
 #include "log/log_file.h"
 
 #include <cstring>
+#include <vector>
 
 #include "log/record.h"
 #include "platform/files.h"
 
+namespace {
+
 // About 128 KiB of records: a block that stays in the cache between the copy
-// from the file and the decoding.
+// from the file and the fold.
 constexpr std::size_t kRecordsPerRead = (128 << 10) / kLogRecordSize;
+
+// The open log, closed when it goes out of scope, whatever path the reading
+// takes.
+struct OpenLog {
+    std::FILE* stream;
+    ~OpenLog()
+    {
+        if (stream)
+            std::fclose(stream);
+    }
+};
+
+// Reads into `block` after its first `kept` bytes. Returns the bytes now in
+// it; sets `at_end` at the end of the log or on a read error, `failed` on
+// the error.
+std::size_t fill_block(std::FILE* stream, std::vector<std::uint8_t>& block, std::size_t kept,
+                       bool& at_end, bool& failed)
+{
+    std::size_t wanted = block.size() - kept;
+    std::size_t got = std::fread(block.data() + kept, 1, wanted, stream);
+    if (got < wanted) {
+        at_end = true;
+        failed = std::ferror(stream) != 0;
+    }
+    return kept + got;
+}
+
+}  // namespace
 
 std::FILE* open_log_stream(const std::string& path) { return open_for_reading(path, false); }
 
-bool start_log_file(std::FILE* stream, LogFile& log)
+LogReading read_log_days(std::FILE* stream, const WindowSettings& window, DayList& days,
+                         BlockListener listener, void* context)
 {
+    OpenLog log{stream};
     if (!stream)
-        return false;
-    log.stream = stream;
+        return LogReading::unopened;
     std::setvbuf(stream, nullptr, _IONBF, 0);  // reads are large already
-    log.block.resize(kRecordsPerRead * kLogRecordSize);
-    return true;
-}
-
-std::size_t read_log_block(LogFile& log, const std::uint8_t** records)
-{
-    std::memmove(log.block.data(), log.block.data() + log.handed_out, log.kept);
-    log.handed_out = 0;
-    if (log.at_end)
-        return 0;
-    std::size_t wanted = log.block.size() - log.kept;
-    std::size_t got = std::fread(log.block.data() + log.kept, 1, wanted, log.stream);
-    if (got < wanted) {
-        log.at_end = true;
-        log.failed = std::ferror(log.stream) != 0;
+    std::vector<std::uint8_t> block(kRecordsPerRead * kLogRecordSize);
+    std::size_t kept = 0;
+    bool at_end = false, failed = false;
+    while (!at_end) {
+        std::size_t bytes = fill_block(stream, block, kept, at_end, failed);
+        std::size_t count = bytes / kLogRecordSize;
+        std::size_t taken = merge_log_records(days, block.data(), count, window);
+        if (listener && taken > 0 && !listener(context, block.data(), taken))
+            return LogReading::stopped;
+        if (taken < count)
+            return LogReading::no_memory;
+        kept = bytes - count * kLogRecordSize;
+        std::memmove(block.data(), block.data() + count * kLogRecordSize, kept);
     }
-    std::size_t bytes = log.kept + got;
-    std::size_t whole = bytes / kLogRecordSize;
-    log.handed_out = whole * kLogRecordSize;
-    log.kept = bytes - log.handed_out;
-    *records = log.block.data();
-    return whole;
-}
-
-void close_log_file(LogFile& log)
-{
-    if (log.stream)
-        std::fclose(log.stream);
-    log.stream = nullptr;
+    return failed ? LogReading::unreadable : LogReading::complete;
 }

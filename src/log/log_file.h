@@ -1,40 +1,46 @@
-// Reading the battery log: its whole records, in large blocks.
+// Reading the battery log into the list of days.
 //
-// The log is read front to back in blocks of about 128 KiB. Each read hands
-// out the whole records that the bytes so far complete; the bytes of a
-// record cut by the read wait for the next. A last record that the logger
-// did not finish (the log's length not a multiple of 20) is never handed
-// out. A read error ends the reading like the end of the log, with `failed`
-// set, after the whole records read before it.
+// The log is read front to back in blocks of about 128 KiB, and the whole
+// records of each block join the days before the next block is read; the
+// bytes of a record cut by a read wait for the next. A last record that the
+// logger did not finish (the log's length not a multiple of 20) is never
+// read. A read error ends the reading like the end of the log, after the
+// whole records read before it, and is reported as such. Both programs read
+// their log through read_log_days, which closes the log on every path.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
-struct LogFile {
-    std::FILE* stream = nullptr;
-    std::vector<std::uint8_t> block;
-    std::size_t handed_out = 0;  // bytes of whole records handed out by the last read
-    std::size_t kept = 0;        // bytes after them: a record cut by the read
-    bool at_end = false;
-    bool failed = false;  // a read failed
+#include "log/day_list.h"
+#include "settings/window.h"
+
+// The log read when no path is given.
+inline constexpr const char* kDefaultLogPath = "c:\\battlog.log";
+
+// How reading a log ended.
+enum class LogReading {
+    complete,
+    unopened,    // no log to read (a missing file, a folder)
+    unreadable,  // a read failed part of the way
+    no_memory,   // the days read so far hold, the rest could not join them
+    stopped,     // the block listener asked to stop
 };
+
+// Called with each block's whole records once they have joined the days (or
+// those of them that did, before memory ran out), in log order. Returns
+// false to stop the reading.
+using BlockListener = bool (*)(void* context, const std::uint8_t* records, std::size_t count);
 
 // Opens the log at `path` (a DOS or host path) as plain bytes. Returns
 // nullptr when it cannot be opened or is a folder.
 std::FILE* open_log_stream(const std::string& path);
 
-// Starts reading the log from `stream` (as open_log_stream gives it); the
-// LogFile owns it from then on. Returns false, owning nothing, for nullptr.
-// Throws std::bad_alloc when the block cannot be had.
-bool start_log_file(std::FILE* stream, LogFile& log);
-
-// Reads the next block and points `records` at its whole records. Returns
-// how many there are: 0 at the end of the log or after a read error.
-std::size_t read_log_block(LogFile& log, const std::uint8_t** records);
-
-// Closes the log.
-void close_log_file(LogFile& log);
+// Reads the whole log from `stream` (as open_log_stream gives it, nullptr
+// for a log that could not be opened) into `days`, marked in `window`, and
+// closes it. `listener`, when given, sees every block with `context`.
+// Throws std::bad_alloc when its block cannot be had, with the log closed.
+LogReading read_log_days(std::FILE* stream, const WindowSettings& window, DayList& days,
+                         BlockListener listener = nullptr, void* context = nullptr);

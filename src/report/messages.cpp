@@ -49,9 +49,28 @@ Failure failure_of(SettingsStatus status)
     return Failure::settings_format;
 }
 
+Failure failure_of(LogReading reading)
+{
+    switch (reading) {
+    case LogReading::complete: return Failure::none;
+    case LogReading::unopened: return Failure::log_unopened;
+    case LogReading::unreadable: return Failure::log_unreadable;
+    case LogReading::no_memory: return Failure::no_memory;
+    case LogReading::stopped: return Failure::output_lost;
+    }
+    return Failure::log_unreadable;
+}
+
 bool is_settings_line_failure(Failure failure)
 {
-    return failure >= Failure::settings_format && failure <= Failure::settings_order;
+    switch (failure) {
+    case Failure::settings_format:
+    case Failure::settings_interval:
+    case Failure::settings_start:
+    case Failure::settings_end:
+    case Failure::settings_order: return true;
+    default: return false;
+    }
 }
 
 void put_message(Output& out, Failure failure, const std::string& path)

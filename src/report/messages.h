@@ -2,13 +2,14 @@
 //
 // A Failure names what went wrong; its message is one line, a fixed text
 // followed, for the failures about a file, by that file's path as the user
-// wrote it. The settings failures follow SettingsStatus one for one. A
+// wrote it. The settings failures follow SettingsStatus one for one, the log's LogReading. A
 // message is put together in the output's buffer, so that writing one
 // takes no memory: it may be about memory running out.
 #pragma once
 
 #include <string>
 
+#include "log/log_file.h"
 #include "platform/output.h"
 #include "settings/settings.h"
 
@@ -30,6 +31,10 @@ enum class Failure {
 
 // The failure that a settings status stands for; none for ok.
 Failure failure_of(SettingsStatus status);
+
+// The failure that the end of a log's reading stands for; none when the
+// whole log was read, output_lost when the reading was stopped for it.
+Failure failure_of(LogReading reading);
 
 // Whether `failure` is one of a settings line that does not hold a window.
 bool is_settings_line_failure(Failure failure);

@@ -8,8 +8,7 @@
 #include <cstdint>
 #include <string>
 
-// The log read when no path is given.
-inline constexpr const char* kDefaultLogPath = "c:\\battlog.log";
+#include "log/log_file.h"
 
 enum ReportMode : std::int16_t {
     kDailyChart = 0,

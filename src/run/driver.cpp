@@ -46,45 +46,30 @@ int finish(Output& out, Output& err, Failure failure, const std::string& path)
     return 1;
 }
 
-// Lists the `count` records at `records` (the record listing).
-void list_records(Output& out, const std::uint8_t* records, std::size_t count)
+// The record listing rides on the reading: each block's records are listed
+// once they have joined the days, and the reading stops when output is lost.
+bool list_records(void* output, const std::uint8_t* records, std::size_t count)
 {
+    Output& out = *static_cast<Output*>(output);
     for (std::size_t i = 0; i < count; ++i)
         print_record_line(out, decode_log_record(records + i * kLogRecordSize));
+    return !out.failed;
+}
+
+// Other reports are written after the reading, which still stops when
+// output is lost (a run's message written before it, say).
+bool output_kept(void* output, const std::uint8_t*, std::size_t)
+{
+    return !static_cast<Output*>(output)->failed;
 }
 
 // Reads the whole log into `days`; in the record listing, lists each record
-// whose day has been taken in. Stops at once when output is lost.
-Failure read_log(LogFile& log, const CommandLine& command, const WindowSettings& window,
-                 DayList& days, Output& out)
-{
-    const std::uint8_t* records;
-    while (std::size_t count = read_log_block(log, &records)) {
-        std::size_t taken = merge_log_records(days, records, count, window);
-        if (command.mode == kRecordListing)
-            list_records(out, records, taken);
-        if (taken < count)
-            return Failure::no_memory;
-        if (out.failed)
-            return Failure::output_lost;
-    }
-    return log.failed ? Failure::log_unreadable : Failure::none;
-}
-
+// once its day has taken it in.
 Failure read_log_file(const CommandLine& command, const WindowSettings& window, DayList& days,
                       Output& out, LogOpener open_log)
 {
-    LogFile log;
-    try {
-        if (!start_log_file(open_log(command.log_path), log))
-            return Failure::log_unopened;
-    } catch (const std::bad_alloc&) {
-        close_log_file(log);  // the log's own, not left open
-        return Failure::no_memory;
-    }
-    Failure failure = read_log(log, command, window, days, out);
-    close_log_file(log);
-    return failure;
+    BlockListener listener = command.mode == kRecordListing ? list_records : output_kept;
+    return failure_of(read_log_days(open_log(command.log_path), window, days, listener, &out));
 }
 
 // Writes the report of `mode` from the days read, with the Japanese of

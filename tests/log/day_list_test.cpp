@@ -1,5 +1,7 @@
 #include "log/day_list.h"
 
+#include "log/record.h"
+
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -175,6 +177,28 @@ TEST(SlotOfTime, EveryMinuteOfEveryWindow)
                     }
                 }
             }
+        }
+    }
+}
+
+// The table that a long log's records find their column in is slot_of_time
+// of the bytes' BCD values, for every pair of bytes in every window.
+TEST(SlotOfTime, ColumnTableOfEveryWindowEqualsTheRule)
+{
+    const std::uint8_t record[kLogRecordSize] = {0x19, 0x97, 0x04, 0x02};
+    for (int start = 0; start < 24; ++start) {
+        for (int end = start; end < 24; ++end) {
+            const WindowSettings window = window_of(start, end, 5);
+            DayList list;
+            ASSERT_EQ(merge_log_records(list, record, 1, window), 1u);
+            ASSERT_EQ(list.column_of_time_bytes.size(), 256u * 256u);
+            for (int hour = 0; hour < 256; ++hour)
+                for (int minute = 0; minute < 256; ++minute)
+                    ASSERT_EQ(list.column_of_time_bytes[time_bytes(hour, minute)],
+                              slot_of_time(bcd_value(static_cast<std::uint8_t>(hour)),
+                                           bcd_value(static_cast<std::uint8_t>(minute)), window))
+                        << "window " << start << "-" << end << " at bytes " << hour << ","
+                        << minute;
         }
     }
 }

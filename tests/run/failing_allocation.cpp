@@ -4,10 +4,10 @@
 // allocations of a run and throws std::bad_alloc at the n-th
 // (support/failing_new.h), so it is a test program of its own. battrep runs in process
 // (run_battrep) for every n from 1 to past the allocations of a whole run, in every report mode,
-// with standard output captured and with standard output lost (/dev/full).
-// Each run ends with exit 0 and its whole report, or exit 1 and exactly one
-// message: "Not enough memory!" whenever an allocation failed, which wins
-// over lost output. A crash ends the program and so fails the test.
+// and so does battrep-html (run_battrep_html), with standard output captured and with standard
+// output lost (/dev/full). Each run ends with exit 0 and its whole report, or exit 1 and exactly
+// one message: "Not enough memory!" whenever an allocation failed, which wins over lost output;
+// and it leaves no file open. A crash ends the program and so fails the test.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "html/html_driver.h"
 #include "platform/output.h"
 #include "run/driver.h"
 #include "support/failing_new.h"
@@ -48,6 +49,25 @@ std::string sample_log()
     return log_of(records);
 }
 
+// The files this process has open (on Windows, not counted: 0).
+long open_descriptors()
+{
+#ifdef _WIN32
+    return 0;
+#else
+    long count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+#endif
+}
+
+// A run: battrep in a report mode, or battrep-html (no mode).
+struct RunOf {
+    const char* mode;
+    const char* name;
+};
+
 struct RunResult {
     int status;
     std::string out;  // empty when standard output was lost
@@ -76,9 +96,11 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    // Runs battrep in `mode` on the log, its `fail_at`-th allocation
-    // failing (or kCountOnly), standard output captured or lost.
-    static RunResult run(const std::string& mode, long fail_at, bool output_lost)
+    // Runs `program` ("battrep", or "battrep-html" without a mode) in
+    // `mode` on the log, its `fail_at`-th allocation failing (or
+    // kCountOnly), standard output captured or lost. Checks that the run
+    // leaves no file open.
+    static RunResult run(const RunOf& program, long fail_at, bool output_lost)
     {
         static Output out, err;  // large buffers, kept off the stack
         RunResult result{-1, {}, {}, 0};
@@ -92,11 +114,16 @@ protected:
             capture_output(out, &result.out);
         }
         capture_output(err, &result.err);
-        const char* argv[] = {"./battrep", mode.c_str(), "battrep.log"};
+        const bool html = program.mode == nullptr;
+        const char* battrep_argv[] = {"./battrep", program.mode, "battrep.log"};
+        const char* html_argv[] = {"./battrep-html", "battrep.log"};
+        const long descriptors = open_descriptors();
         start_failing_new(fail_at);
-        result.status = run_battrep(3, argv, out, err);
+        result.status = html ? run_battrep_html(2, html_argv, out, err)
+                             : run_battrep(3, battrep_argv, out, err);
         result.allocations = failing_new_count();
         stop_failing_new();
+        EXPECT_EQ(open_descriptors(), descriptors) << "a file was left open";
         if (full)
             std::fclose(full);
         return result;
@@ -109,20 +136,22 @@ protected:
 std::filesystem::path FailingAllocationTest::folder;
 std::filesystem::path FailingAllocationTest::previous;
 
-const char* const kModes[] = {"-0", "-1", "-2", "-3", "-4", "-7"};
+const RunOf kRuns[] = {{"-0", "battrep -0"},     {"-1", "battrep -1"}, {"-2", "battrep -2"},
+                       {"-3", "battrep -3"},     {"-4", "battrep -4"}, {"-7", "battrep -7"},
+                       {nullptr, "battrep-html"}};
 
 TEST_F(FailingAllocationTest, EveryAllocationOfACapturedRun)
 {
-    for (const char* mode : kModes) {
-        SCOPED_TRACE(mode);
-        const RunResult whole = run(mode, kCountOnly, false);
+    for (const RunOf& program : kRuns) {
+        SCOPED_TRACE(program.name);
+        const RunResult whole = run(program, kCountOnly, false);
         ASSERT_EQ(whole.status, 0);
         ASSERT_EQ(whole.err, "");
         const long count = whole.allocations;
         ASSERT_GT(count, 5) << "the run should allocate";
         for (long n = 1; n <= count + 1; ++n) {
             SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(count));
-            const RunResult r = run(mode, n, false);
+            const RunResult r = run(program, n, false);
             if (failing_new_failed()) {
                 EXPECT_EQ(r.status, 1);
                 EXPECT_EQ(r.err, kNoMemory);
@@ -143,13 +172,13 @@ TEST_F(FailingAllocationTest, EveryAllocationOfARunWhoseOutputIsLost)
 #ifdef _WIN32
     GTEST_SKIP() << "no /dev/full";
 #endif
-    for (const char* mode : kModes) {
-        SCOPED_TRACE(mode);
-        const bool writes = std::string(mode) != "-7";
-        const long count = run(mode, kCountOnly, true).allocations;
+    for (const RunOf& program : kRuns) {
+        SCOPED_TRACE(program.name);
+        const bool writes = program.mode == nullptr || std::string(program.mode) != "-7";
+        const long count = run(program, kCountOnly, true).allocations;
         for (long n = 1; n <= count + 1; ++n) {
             SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(count));
-            const RunResult r = run(mode, n, true);
+            const RunResult r = run(program, n, true);
             if (failing_new_failed()) {
                 EXPECT_EQ(r.status, 1);
                 EXPECT_EQ(r.err, kNoMemory);
