@@ -37,8 +37,8 @@ void check_volts(std::int16_t value, VoltsUnit unit)
 void check_reading(std::uint8_t b)
 {
     const int expected = reference::reading(b);
-    if (reading_of_byte(b) != expected)
-        fail("reading_of_byte", std::to_string(reading_of_byte(b)), std::to_string(expected));
+    if (kReadingOfByte[b] != expected)
+        fail("kReadingOfByte", std::to_string(kReadingOfByte[b]), std::to_string(expected));
 }
 
 }  // namespace

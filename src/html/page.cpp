@@ -105,7 +105,7 @@ void put_running_time(Output& out, const PageFigures& figures, const WindowSetti
 
 void put_serial_time(Output& out, const PageFigures& figures)
 {
-    put_total(out, figures.totals.serial_units * kSerialUnitSeconds, " 分 ", " 秒");
+    put_total(out, serial_seconds(figures.totals.serial_units), " 分 ", " 秒");
 }
 
 void put_summary(Output& out, const PageInput& input, const PageFigures& figures)

@@ -92,8 +92,6 @@ struct DecodedRecord {
 // double constants. 0 gives 157, 63 gives 329, 255 gives 857.
 extern const std::array<std::int16_t, 256> kReadingOfByte;
 
-inline int reading_of_byte(std::uint8_t b) { return kReadingOfByte[b]; }
-
 // The value of a BCD byte, (byte >> 4) * 10 + (byte & 0x0F): digits above 9
 // count with their value, so 0xFF is 165.
 inline int bcd_value(std::uint8_t byte) { return (byte >> 4) * 10 + (byte & 0x0F); }

@@ -143,7 +143,7 @@ static void hand_over(Output& out, const char* bytes, std::size_t size)
         out.failed = true;
 }
 
-static void drain(Output& out)
+void drain_output(Output& out)
 {
     hand_over(out, out.buffer, out.used);
     out.used = 0;
@@ -152,7 +152,7 @@ static void drain(Output& out)
 void put_text(Output& out, std::string_view text)
 {
     if (text.size() > Output::kCapacity - out.used) {
-        drain(out);
+        drain_output(out);
         if (text.size() >= Output::kCapacity) {
             hand_over(out, text.data(), text.size());
             return;
@@ -174,18 +174,9 @@ void put_line(Output& out, std::string_view text)
     out.used += text.size() + 1;
 }
 
-char* room_at_end(Output& out, std::size_t size)
-{
-    if (size > Output::kCapacity - out.used)
-        drain(out);
-    return out.buffer + out.used;
-}
-
-void take_room(Output& out, std::size_t size) { out.used += size; }
-
 bool flush_output(Output& out)
 {
-    drain(out);
+    drain_output(out);
     if (out.stream && !out.failed && std::fflush(out.stream) != 0)
         out.failed = true;
     return !out.failed;

@@ -44,12 +44,21 @@ void put_text(Output& out, std::string_view text);
 // Appends `text` and a newline.
 void put_line(Output& out, std::string_view text);
 
+// Hands the buffer to the stream and empties it.
+void drain_output(Output& out);
+
 // Room for `size` bytes (below kCapacity) at the end of the buffer, for text
 // written there in place; a buffer without that room goes to the stream
-// first.
-char* room_at_end(Output& out, std::size_t size);
+// first. Inline, as every report line is written there.
+inline char* room_at_end(Output& out, std::size_t size)
+{
+    if (size > Output::kCapacity - out.used)
+        drain_output(out);
+    return out.buffer + out.used;
+}
+
 // Takes the first `size` bytes of room_at_end's room as output.
-void take_room(Output& out, std::size_t size);
+inline void take_room(Output& out, std::size_t size) { out.used += size; }
 
 // Hands everything buffered to the stream and flushes it. Returns false
 // when any write of this Output has failed.

@@ -5,7 +5,10 @@ constexpr std::string_view kChartAxisPrefix = "       ";
 // Before the histogram's rows: as wide as its vertical axis on screen.
 constexpr std::string_view kHistogramLabelPrefix = "     ";
 
-void put_hour_label_row(Output& out, std::string_view prefix, const WindowSettings& window)
+namespace {
+
+// Writes `prefix` followed by the hour labels of `window`.
+void print_hour_label_row(Output& out, std::string_view prefix, const WindowSettings& window)
 {
     Line row = start_line(out);
     append_text(row, prefix);
@@ -18,7 +21,8 @@ void put_hour_label_row(Output& out, std::string_view prefix, const WindowSettin
     end_line(out, row);
 }
 
-void put_tick_row(Output& out, std::string_view prefix, const WindowSettings& window)
+// Writes `prefix` followed by the tick marks of `window`.
+void print_tick_row(Output& out, std::string_view prefix, const WindowSettings& window)
 {
     Line row = start_line(out);
     append_text(row, prefix);
@@ -30,14 +34,16 @@ void put_tick_row(Output& out, std::string_view prefix, const WindowSettings& wi
     end_line(out, row);
 }
 
+}  // namespace
+
 void print_chart_axis(Output& out, const WindowSettings& window)
 {
-    put_hour_label_row(out, kChartAxisPrefix, window);
-    put_tick_row(out, kChartAxisPrefix, window);
+    print_hour_label_row(out, kChartAxisPrefix, window);
+    print_tick_row(out, kChartAxisPrefix, window);
 }
 
 void print_histogram_axis(Output& out, const WindowSettings& window, const ReportTexts& texts)
 {
-    put_tick_row(out, texts.tick_prefix, window);
-    put_hour_label_row(out, kHistogramLabelPrefix, window);
+    print_tick_row(out, texts.tick_prefix, window);
+    print_hour_label_row(out, kHistogramLabelPrefix, window);
 }

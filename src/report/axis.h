@@ -16,11 +16,6 @@
 #include "report/texts.h"
 #include "settings/window.h"
 
-// Writes `prefix` followed by the hour labels of `window`.
-void put_hour_label_row(Output& out, std::string_view prefix, const WindowSettings& window);
-// Writes `prefix` followed by the tick marks of `window`.
-void put_tick_row(Output& out, std::string_view prefix, const WindowSettings& window);
-
 // The axis above the daily chart: label row, then tick row.
 void print_chart_axis(Output& out, const WindowSettings& window);
 // The axis below the usage histogram: tick row after the plus sign of

@@ -67,12 +67,13 @@ inline void append_text(Line& line, std::string_view text)
 // characters with `padding`, whatever the value and the width.
 Line append_any_number(Line line, std::int64_t value, int width, Padding padding);
 
-// Fields of up to nine digits: their powers of ten fit 32 bits.
+// Fields of up to nine digits, written two digits at a time in 32 bits.
 constexpr int kShortFieldWidth = 9;
 
-constexpr std::uint32_t power_of_ten(int exponent)
+// 10 to the `exponent`, 0 to 19.
+constexpr std::uint64_t power_of_ten(int exponent)
 {
-    std::uint32_t power = 1;
+    std::uint64_t power = 1;
     for (; exponent > 0; --exponent)
         power *= 10;
     return power;
@@ -98,7 +99,8 @@ inline constexpr std::array<char, 200> kDigitPairs = [] {
 inline void append_number(Line& line, std::int64_t value, int width,
                           Padding padding = Padding::spaces)
 {
-    if (!(width >= 1 && width <= kShortFieldWidth && value >= 0 && value < power_of_ten(width) &&
+    if (!(width >= 1 && width <= kShortFieldWidth && value >= 0 &&
+          static_cast<std::uint64_t>(value) < power_of_ten(width) &&
           width <= kLineBufferSize - line.length)) {
         line = append_any_number(line, value, width, padding);
         return;
@@ -129,12 +131,6 @@ inline void append_volts_text(Line& line, const VoltsText& volts)
     } else {
         append_text(line, text_of(volts));
     }
-}
-
-// Appends `value` in volts with two decimals ("%4.2f" of value / divisor).
-inline void append_volts(Line& line, std::int16_t value, VoltsUnit unit)
-{
-    append_volts_text(line, volts_text(value, unit));
 }
 
 // The line's text.

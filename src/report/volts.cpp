@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "report/line.h"
+
 namespace {
 
 // The quotient's 16 significant digits as a whole number and the power of
@@ -25,14 +27,6 @@ SignificantDigits sixteen_digits(double magnitude)
             d.digits = d.digits * 10 + static_cast<std::uint64_t>(*p - '0');
     std::from_chars(p[1] == '+' ? p + 2 : p + 1, result.ptr, d.exponent);
     return d;
-}
-
-std::uint64_t power_of_ten(int n)
-{
-    std::uint64_t power = 1;
-    while (n-- > 0)
-        power *= 10;
-    return power;
 }
 
 // Hundredths of the quotient by the two-decimal rule: its thousandths,

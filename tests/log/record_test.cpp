@@ -130,14 +130,14 @@ TEST(ReadingOfByte, TellingBytes)
     const Case cases[] = {{0, 157},   {1, 159},   {40, 266},  {63, 329}, {126, 502},
                           {189, 675}, {252, 848}, {254, 854}, {255, 857}};
     for (const Case& c : cases)
-        EXPECT_EQ(reading_of_byte(static_cast<std::uint8_t>(c.byte)), c.reading)
+        EXPECT_EQ(kReadingOfByte[static_cast<std::uint8_t>(c.byte)], c.reading)
             << "byte " << c.byte;
 }
 
 TEST(ReadingOfByte, EveryByteIsTheExactValueTruncated)
 {
     for (int b = 0; b <= 255; ++b)
-        EXPECT_EQ(reading_of_byte(static_cast<std::uint8_t>(b)), exact_reading(b)) << "byte " << b;
+        EXPECT_EQ(kReadingOfByte[static_cast<std::uint8_t>(b)], exact_reading(b)) << "byte " << b;
 }
 
 TEST(ReadingOfByte, EveryByteMatchesExtendedPrecisionSteps)
@@ -145,7 +145,7 @@ TEST(ReadingOfByte, EveryByteMatchesExtendedPrecisionSteps)
     if (LDBL_MANT_DIG != 64)
         GTEST_SKIP() << "long double has no 64-bit significand here";
     for (int b = 0; b <= 255; ++b)
-        EXPECT_EQ(reading_of_byte(static_cast<std::uint8_t>(b)), extended_precision_reading(b))
+        EXPECT_EQ(kReadingOfByte[static_cast<std::uint8_t>(b)], extended_precision_reading(b))
             << "byte " << b;
 }
 

@@ -146,7 +146,7 @@ TEST(AppendVolts, TwoDecimalVoltsOfEitherUnit)
     for (const Case& c : cases) {
         LineRoom room;
         Line line = line_in(room);
-        append_volts(line, c.value, c.unit);
+        append_volts_text(line, volts_text(c.value, c.unit));
         EXPECT_EQ(line_text(line), c.text) << c.value;
     }
 }
@@ -157,7 +157,7 @@ TEST(AppendVolts, CutAtTheEndOfTheLine)
     for (int filled = kLineBufferSize - 9; filled <= kLineBufferSize; ++filled) {
         LineRoom room;
         Line line = {room.text, filled};
-        append_volts(line, -32768, VoltsUnit::hundredths);
+        append_volts_text(line, volts_text(-32768, VoltsUnit::hundredths));
         EXPECT_EQ(
             std::string(line_text(line)).substr(static_cast<std::size_t>(filled)),
             std::string("-327.68").substr(0, static_cast<std::size_t>(kLineBufferSize - filled)))
@@ -175,7 +175,7 @@ TEST(Line, AppendersBuildALineLeftToRight)
     append_text(line, "/");
     append_number(line, 2, 2, Padding::zeros);
     append_text(line, ",");
-    append_volts(line, 2650, VoltsUnit::millivolts);
+    append_volts_text(line, volts_text(2650, VoltsUnit::millivolts));
     append_text(line, ",");
     append_number(line, 60, 4);
     append_text(line, "");
@@ -202,7 +202,7 @@ TEST(Line, NeverWritesPastItsBuffer)
     append_text(line, long_text);
     append_number(line, INT64_MIN, 60);
     append_number(line, INT64_MIN, 60, Padding::zeros);
-    append_volts(line, -32768, VoltsUnit::hundredths);
+    append_volts_text(line, volts_text(-32768, VoltsUnit::hundredths));
     EXPECT_LE(line.length, kLineBufferSize);
     EXPECT_EQ(line_text(line), long_text.substr(0, line_text(line).size()));
     EXPECT_EQ(std::string(g.guard, sizeof g.guard), std::string(sizeof g.guard, 'G'));
