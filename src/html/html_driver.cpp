@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "html/options.h"
@@ -9,6 +10,7 @@
 #include "log/day_list.h"
 #include "log/log_file.h"
 #include "platform/files.h"
+#include "platform/parallel.h"
 #include "platform/replace_file.h"
 #include "report/messages.h"
 #include "settings/settings.h"
@@ -93,6 +95,10 @@ int run(int argc, const char* const* argv, Output& out, Output& err)
         return 2;
     }
 
+    std::optional<int> threads = requested_threads();
+    if (!threads)
+        return fail(err, Failure::threads_unknown, "");
+
     WindowSettings window;
     std::string settings_path;
     Failure failure = read_settings(options, argc > 0 ? argv[0] : nullptr, window, settings_path);
@@ -100,7 +106,7 @@ int run(int argc, const char* const* argv, Output& out, Output& err)
         return fail(err, failure, settings_path);
 
     DayList days;
-    failure = failure_of(read_log_days(open_log_stream(options.log_path), window, days));
+    failure = failure_of(read_log_days(open_log_stream(options.log_path), window, days, *threads));
     if (failure != Failure::none)
         return fail(err, failure, options.log_path);
 

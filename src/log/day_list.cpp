@@ -78,24 +78,25 @@ DayEntry new_day(const DecodedRecord& record)
     return day;
 }
 
-// Adds the day that `record` opens, and its place in the index. Returns
-// nullptr, with the list as it was, when memory for it cannot be had.
-DayEntry* add_day(DayList& list, const DecodedRecord& record)
+// Adds `day`, of a date new to the list, and its place in the index.
+// Returns nullptr, with the list as it was, when memory for it cannot be
+// had.
+DayEntry* add_day(DayList& list, const DayEntry& day)
 {
     try {
         make_room_for_day(list);
-        list.date_keys.push_back(date_key(record.date));
+        list.date_keys.push_back(date_key(day.date));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
     try {
-        list.days.push_back(new_day(record));
+        list.days.push_back(day);
     } catch (const std::bad_alloc&) {
         list.date_keys.pop_back();
         return nullptr;
     }
     list.last_day = list.days.size() - 1;
-    list.index[place_of_date(list, date_key(record.date))] =
+    list.index[place_of_date(list, date_key(day.date))] =
         static_cast<std::uint32_t>(list.days.size());
     return &list.days.back();
 }
@@ -219,7 +220,7 @@ bool merge_day_entry(DayList& list, const DecodedRecord& record, const WindowSet
         fold_record(*day, record, slot_of_time(record.hour, record.minute, window));
         return true;
     }
-    return add_day(list, record) != nullptr;
+    return add_day(list, new_day(record)) != nullptr;
 }
 
 std::size_t merge_log_records(DayList& list, const std::uint8_t* records, std::size_t count,
@@ -234,7 +235,7 @@ std::size_t merge_log_records(DayList& list, const std::uint8_t* records, std::s
         DecodedRecord first = decode_log_record(next);
         DayEntry* day = find_day(list, first.date);
         if (!day) {
-            day = add_day(list, first);
+            day = add_day(list, new_day(first));
             if (!day)
                 break;
         } else {
@@ -243,6 +244,17 @@ std::size_t merge_log_records(DayList& list, const std::uint8_t* records, std::s
         next = fold_run(*day, date_bytes(next), next + kLogRecordSize, end, columns);
     }
     return static_cast<std::size_t>(next - records) / kLogRecordSize;
+}
+
+DayMerge append_days(DayList& list, const DayList& later)
+{
+    for (const DayEntry& day : later.days)
+        if (find_day(list, day.date))
+            return DayMerge::dates_shared;
+    for (const DayEntry& day : later.days)
+        if (!add_day(list, day))
+            return DayMerge::no_memory;
+    return DayMerge::appended;
 }
 
 std::size_t index_probes(const DayList& list, std::size_t day)

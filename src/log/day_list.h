@@ -90,6 +90,21 @@ bool merge_day_entry(DayList& list, const DecodedRecord& record, const WindowSet
 std::size_t merge_log_records(DayList& list, const std::uint8_t* records, std::size_t count,
                               const WindowSettings& window);
 
+// How taking the days of a later stretch of the log into a list went.
+enum class DayMerge {
+    appended,      // every day of the stretch is now a day of the list
+    dates_shared,  // a date of the stretch is already a day of the list: the
+                   // list is as it was, and the stretch's records must be
+                   // merged into it one by one instead
+    no_memory,     // the list holds some of the days
+};
+
+// Appends the days of `later`, made by merge_log_records from the records
+// that follow all those of `list`, to `list`, in their order, when none of
+// their dates is a day of `list` yet: the list is then what merging all the
+// records into it would have made.
+DayMerge append_days(DayList& list, const DayList& later);
+
 // How many places of the index a search for the date of day `day` (0 for
 // the first) looks at before it finds it: 1 when the day holds its home
 // place. It tells how well the index spreads the dates of a log.

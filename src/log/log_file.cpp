@@ -1,16 +1,23 @@
 #include "log/log_file.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "log/record.h"
 #include "platform/files.h"
+#include "platform/parallel.h"
 
 namespace {
 
 // About 128 KiB of records: a block that stays in the cache between the copy
 // from the file and the fold.
 constexpr std::size_t kRecordsPerRead = (128 << 10) / kLogRecordSize;
+constexpr std::size_t kBlockSize = kRecordsPerRead * kLogRecordSize;
 
 // The open log, closed when it goes out of scope, whatever path the reading
 // takes.
@@ -38,18 +45,11 @@ std::size_t fill_block(std::FILE* stream, std::vector<std::uint8_t>& block, std:
     return kept + got;
 }
 
-}  // namespace
-
-std::FILE* open_log_stream(const std::string& path) { return open_for_reading(path, false); }
-
-LogReading read_log_days(std::FILE* stream, const WindowSettings& window, DayList& days,
+// The log front to back on this thread.
+LogReading read_in_order(std::FILE* stream, const WindowSettings& window, DayList& days,
                          BlockListener listener, void* context)
 {
-    OpenLog log{stream};
-    if (!stream)
-        return LogReading::unopened;
-    std::setvbuf(stream, nullptr, _IONBF, 0);  // reads are large already
-    std::vector<std::uint8_t> block(kRecordsPerRead * kLogRecordSize);
+    std::vector<std::uint8_t> block(kBlockSize);
     std::size_t kept = 0;
     bool at_end = false, failed = false;
     while (!at_end) {
@@ -64,4 +64,193 @@ LogReading read_log_days(std::FILE* stream, const WindowSettings& window, DayLis
         std::memmove(block.data(), block.data() + count * kLogRecordSize, kept);
     }
     return failed ? LogReading::unreadable : LogReading::complete;
+}
+
+// One thread's part of the log: the whole records from byte `first` to byte
+// `end`, and the days they make.
+struct Stretch {
+    std::uint64_t first;
+    std::uint64_t end;
+    DayList days;
+    LogReading reading = LogReading::complete;
+};
+
+// Merges the records of [first, end) of the log into `days`, read by
+// position in blocks. A log that ends early (cut while it is read) ends
+// the stretch there.
+LogReading fold_stretch(std::FILE* stream, std::uint64_t first, std::uint64_t end,
+                        const WindowSettings& window, DayList& days)
+{
+    try {
+        std::vector<std::uint8_t> block(kBlockSize);
+        for (std::uint64_t offset = first; offset < end;) {
+            std::size_t wanted =
+                static_cast<std::size_t>(std::min<std::uint64_t>(kBlockSize, end - offset));
+            std::optional<std::size_t> got = read_at(stream, offset, block.data(), wanted);
+            if (!got)
+                return LogReading::unreadable;
+            std::size_t count = *got / kLogRecordSize;
+            if (merge_log_records(days, block.data(), count, window) < count)
+                return LogReading::no_memory;
+            if (*got < wanted)
+                break;
+            offset += wanted;
+        }
+    } catch (const std::bad_alloc&) {
+        return LogReading::no_memory;
+    }
+    return LogReading::complete;
+}
+
+// The date bytes of the record at `record`.
+std::uint32_t date_bytes_at(const std::uint8_t* record)
+{
+    std::uint32_t bytes;
+    std::memcpy(&bytes, record + kYearHighOffset, sizeof bytes);
+    return bytes;
+}
+
+// The first record from byte `offset` on (a record's start, after the
+// first) whose date bytes differ from those of the record before it, looked
+// for within one block; `offset` itself when there is none so near, or the
+// search cannot read. A stretch that starts there seldom shares a date with
+// the one before it.
+std::uint64_t next_date_start(std::FILE* stream, std::uint64_t offset, std::uint64_t end)
+{
+    std::vector<std::uint8_t> block(kBlockSize);
+    std::uint64_t from = offset - kLogRecordSize;
+    std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockSize, end - from));
+    std::optional<std::size_t> got = read_at(stream, from, block.data(), wanted);
+    if (!got)
+        return offset;
+    std::size_t count = *got / kLogRecordSize;
+    for (std::size_t i = 1; i < count; ++i)
+        if (date_bytes_at(&block[i * kLogRecordSize]) !=
+            date_bytes_at(&block[(i - 1) * kLogRecordSize]))
+            return from + i * kLogRecordSize;
+    return offset;
+}
+
+// `threads` stretches of the `records` whole records of the log, in order,
+// each starting where the date changes near its share's start.
+std::vector<Stretch> stretches_of(std::FILE* stream, std::uint64_t records, int threads)
+{
+    std::vector<Stretch> stretches(static_cast<std::size_t>(threads));
+    const std::uint64_t end = records * kLogRecordSize;
+    std::uint64_t first = 0;
+    for (int k = 0; k < threads; ++k) {
+        stretches[k].first = first;
+        std::uint64_t share =
+            records * static_cast<std::uint64_t>(k + 1) / threads * kLogRecordSize;
+        first = k + 1 == threads
+                    ? end
+                    : std::max(first, share > 0 ? next_date_start(stream, share, end) : 0);
+        stretches[k].end = first;
+    }
+    return stretches;
+}
+
+// Folds every stretch but the first on a thread of its own (on this one
+// where no thread can be started), the first here into `days`.
+LogReading fold_stretches(std::FILE* stream, const WindowSettings& window, DayList& days,
+                          std::vector<Stretch>& stretches)
+{
+    std::vector<std::thread> workers;
+    std::vector<Stretch*> left;
+    workers.reserve(stretches.size());
+    left.reserve(stretches.size());
+    for (std::size_t k = 1; k < stretches.size(); ++k) {
+        Stretch& s = stretches[k];
+        try {
+            workers.emplace_back([stream, &window, &s] {
+                s.reading = fold_stretch(stream, s.first, s.end, window, s.days);
+            });
+        } catch (const std::system_error&) {
+            left.push_back(&s);  // reserved: this cannot throw
+        } catch (const std::bad_alloc&) {
+            left.push_back(&s);
+        }
+    }
+    LogReading first = fold_stretch(stream, stretches[0].first, stretches[0].end, window, days);
+    for (Stretch* s : left)
+        s->reading = fold_stretch(stream, s->first, s->end, window, s->days);
+    for (std::thread& worker : workers)
+        worker.join();
+    return first;
+}
+
+// Takes the days of each stretch after the first into `days`, in log order,
+// as one thread reading the records in turn would have made them: a
+// stretch that holds a date `days` already has is merged again from its
+// records, onto `days` itself. Stops at the first stretch whose reading
+// failed, with its failure.
+LogReading take_stretches(std::FILE* stream, const WindowSettings& window, DayList& days,
+                          std::vector<Stretch>& stretches)
+{
+    for (std::size_t k = 1; k < stretches.size(); ++k) {
+        Stretch& s = stretches[k];
+        if (s.reading != LogReading::complete)
+            return s.reading;
+        DayMerge merge = append_days(days, s.days);
+        s.days = DayList();
+        if (merge == DayMerge::no_memory)
+            return LogReading::no_memory;
+        if (merge == DayMerge::dates_shared) {
+            LogReading reading = fold_stretch(stream, s.first, s.end, window, days);
+            if (reading != LogReading::complete)
+                return reading;
+        }
+    }
+    return LogReading::complete;
+}
+
+// Memory that runs out while several threads hold days of their own may
+// be enough for one: the log is then read again by one thread, which
+// decides. Otherwise the first failure in log order is the reading's.
+LogReading read_in_stretches(std::FILE* stream, std::uint64_t records, int threads,
+                             const WindowSettings& window, DayList& days)
+{
+    LogReading reading;
+    {
+        std::vector<Stretch> stretches = stretches_of(stream, records, threads);
+        reading = fold_stretches(stream, window, days, stretches);
+        bool short_of_memory = reading == LogReading::no_memory;
+        for (const Stretch& s : stretches)
+            short_of_memory |= s.reading == LogReading::no_memory;
+        if (!short_of_memory && reading == LogReading::complete)
+            reading = take_stretches(stream, window, days, stretches);
+        else if (short_of_memory)
+            reading = LogReading::no_memory;
+    }
+    if (reading != LogReading::no_memory)
+        return reading;
+    days = DayList();
+    return fold_stretch(stream, 0, records * kLogRecordSize, window, days);
+}
+
+// How many threads read a log of `size` bytes when `threads` are asked for.
+int threads_for(std::uint64_t size, int threads)
+{
+    if (threads == 0)
+        threads = size < kSmallestLogForThreads ? 1 : usable_cores();
+    std::uint64_t records = size / kLogRecordSize;
+    return static_cast<int>(std::max<std::uint64_t>(1, std::min<std::uint64_t>(threads, records)));
+}
+
+}  // namespace
+
+std::FILE* open_log_stream(const std::string& path) { return open_for_reading(path, false); }
+
+LogReading read_log_days(std::FILE* stream, const WindowSettings& window, DayList& days,
+                         int threads, BlockListener listener, void* context)
+{
+    OpenLog log{stream};
+    if (!stream)
+        return LogReading::unopened;
+    std::setvbuf(stream, nullptr, _IONBF, 0);  // reads are large already
+    std::optional<std::uint64_t> size = listener ? std::nullopt : positional_size(stream);
+    int readers = size ? threads_for(*size, threads) : 1;
+    if (readers == 1)
+        return read_in_order(stream, window, days, listener, context);
+    return read_in_stretches(stream, *size / kLogRecordSize, readers, window, days);
 }

@@ -7,6 +7,14 @@
 // read. A read error ends the reading like the end of the log, after the
 // whole records read before it, and is reported as such. Both programs read
 // their log through read_log_days, which closes the log on every path.
+//
+// A large log that can be read by position is read by several threads,
+// each folding a stretch of its records into days of its own; the stretches
+// start where the date changes. Their days are then taken into the list in
+// log order: a date new to the list joins it as its stretch folded it, and
+// a stretch holding a date the list already has is merged into the list
+// record by record instead. Either way the list is the one that one thread
+// reading the whole log makes, byte for byte in every report.
 #pragma once
 
 #include <cstddef>
@@ -38,9 +46,18 @@ using BlockListener = bool (*)(void* context, const std::uint8_t* records, std::
 // nullptr when it cannot be opened or is a folder.
 std::FILE* open_log_stream(const std::string& path);
 
+// Logs smaller than this are read by one thread when the number of threads
+// is left to the reader: below it, starting threads costs what they save.
+constexpr std::uint64_t kSmallestLogForThreads = 1 << 20;
+
 // Reads the whole log from `stream` (as open_log_stream gives it, nullptr
-// for a log that could not be opened) into `days`, marked in `window`, and
-// closes it. `listener`, when given, sees every block with `context`.
-// Throws std::bad_alloc when its block cannot be had, with the log closed.
+// for a log that could not be opened) into `days` (empty), marked in
+// `window`, and closes it. `threads` is how many threads may read it: 0
+// for the cores the process may use (one below kSmallestLogForThreads).
+// One thread reads a log that cannot be read by position, and every log
+// with a `listener`, which then sees every block with `context`. Throws
+// std::bad_alloc when its buffers cannot be had, with the log closed and
+// every thread it started ended.
 LogReading read_log_days(std::FILE* stream, const WindowSettings& window, DayList& days,
-                         BlockListener listener = nullptr, void* context = nullptr);
+                         int threads = 1, BlockListener listener = nullptr,
+                         void* context = nullptr);

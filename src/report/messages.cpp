@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/charset.h"
+#include "platform/parallel.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ Message message_of(Failure failure)
     switch (failure) {
     case Failure::none: return {"", false};
     case Failure::charset_unknown: return {kCharsetUsage, false};
+    case Failure::threads_unknown: return {kThreadsUsage, false};
     case Failure::settings_missing: return {"Check your ", true};
     case Failure::settings_format: return {"Check format in ", true};
     case Failure::settings_interval: return {"Check 'Interval' in ", true};

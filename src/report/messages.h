@@ -16,6 +16,7 @@
 enum class Failure {
     none,
     charset_unknown,  // BATTREP_CHARSET holds no character set
+    threads_unknown,  // BATTREP_THREADS holds no number of threads
     settings_missing,
     settings_format,
     settings_interval,

@@ -12,6 +12,7 @@
 #include "log/record.h"
 #include "platform/charset.h"
 #include "platform/files.h"
+#include "platform/parallel.h"
 #include "report/chart.h"
 #include "report/histogram.h"
 #include "report/messages.h"
@@ -56,20 +57,15 @@ bool list_records(void* output, const std::uint8_t* records, std::size_t count)
     return !out.failed;
 }
 
-// Other reports are written after the reading, which still stops when
-// output is lost (a run's message written before it, say).
-bool output_kept(void* output, const std::uint8_t*, std::size_t)
+// Reads the whole log into `days` on up to `threads` threads; in the
+// record listing, lists each record once its day has taken it in, on one.
+Failure read_log_file(const CommandLine& command, const WindowSettings& window, int threads,
+                      DayList& days, Output& out, LogOpener open_log)
 {
-    return !static_cast<Output*>(output)->failed;
-}
-
-// Reads the whole log into `days`; in the record listing, lists each record
-// once its day has taken it in.
-Failure read_log_file(const CommandLine& command, const WindowSettings& window, DayList& days,
-                      Output& out, LogOpener open_log)
-{
-    BlockListener listener = command.mode == kRecordListing ? list_records : output_kept;
-    return failure_of(read_log_days(open_log(command.log_path), window, days, listener, &out));
+    std::FILE* log = open_log(command.log_path);
+    if (command.mode == kRecordListing)
+        return failure_of(read_log_days(log, window, days, 1, list_records, &out));
+    return failure_of(read_log_days(log, window, days, threads));
 }
 
 // Writes the report of `mode` from the days read, with the Japanese of
@@ -95,6 +91,9 @@ int run(int argc, const char* const* argv, Output& out, Output& err, LogOpener o
     if (!charset)
         return finish(out, err, Failure::charset_unknown, "");
     out.charset = *charset;
+    std::optional<int> threads = requested_threads();
+    if (!threads)
+        return finish(out, err, Failure::threads_unknown, "");
 
     std::string program = own_program_path(argc > 0 ? argv[0] : nullptr);
     WindowSettings window;
@@ -105,7 +104,7 @@ int run(int argc, const char* const* argv, Output& out, Output& err, LogOpener o
 
     CommandLine command = parse_command_line(argc, argv);
     DayList days;
-    failure = read_log_file(command, window, days, out, open_log);
+    failure = read_log_file(command, window, *threads, days, out, open_log);
     if (failure != Failure::none)
         return finish(out, err, failure, command.log_path);
 

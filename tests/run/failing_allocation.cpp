@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -59,6 +60,15 @@ long open_descriptors()
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
         ++count;
     return count;
+#endif
+}
+
+void set_threads(const char* threads)
+{
+#ifdef _WIN32
+    _putenv_s("BATTREP_THREADS", threads);
+#else
+    setenv("BATTREP_THREADS", threads, 1);
 #endif
 }
 
@@ -140,31 +150,41 @@ const RunOf kRuns[] = {{"-0", "battrep -0"},     {"-1", "battrep -1"}, {"-2", "b
                        {"-3", "battrep -3"},     {"-4", "battrep -4"}, {"-7", "battrep -7"},
                        {nullptr, "battrep-html"}};
 
+// Every run is tried on one thread and on three, each reading a stretch of
+// the log. Memory that runs out while three threads hold their days sends
+// the reading back to one thread, which decides: such a run may then end
+// whole.
+const char* const kThreads[] = {"1", "3"};
+
+bool on_threads(const char* threads) { return std::string(threads) != "1"; }
+
 TEST_F(FailingAllocationTest, EveryAllocationOfACapturedRun)
 {
-    for (const RunOf& program : kRuns) {
-        SCOPED_TRACE(program.name);
-        const RunResult whole = run(program, kCountOnly, false);
-        ASSERT_EQ(whole.status, 0);
-        ASSERT_EQ(whole.err, "");
-        const long count = whole.allocations;
-        ASSERT_GT(count, 5) << "the run should allocate";
-        for (long n = 1; n <= count + 1; ++n) {
-            SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(count));
-            const RunResult r = run(program, n, false);
-            if (failing_new_failed()) {
-                EXPECT_EQ(r.status, 1);
-                EXPECT_EQ(r.err, kNoMemory);
-                // What was written before stays, whole lines of the report.
-                EXPECT_EQ(r.out, whole.out.substr(0, r.out.size()));
-                EXPECT_TRUE(r.out.empty() || r.out.back() == '\n');
-            } else {
-                EXPECT_EQ(r.status, 0);
-                EXPECT_EQ(r.err, "");
-                EXPECT_TRUE(r.out == whole.out) << "the report differs";
+    for (const char* threads : kThreads)
+        for (const RunOf& program : kRuns) {
+            SCOPED_TRACE(std::string(program.name) + ", BATTREP_THREADS=" + threads);
+            set_threads(threads);
+            const RunResult whole = run(program, kCountOnly, false);
+            ASSERT_EQ(whole.status, 0);
+            ASSERT_EQ(whole.err, "");
+            const long count = whole.allocations;
+            ASSERT_GT(count, 5) << "the run should allocate";
+            for (long n = 1; n <= count + 1; ++n) {
+                SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(count));
+                const RunResult r = run(program, n, false);
+                if (failing_new_failed() && !(on_threads(threads) && r.status == 0)) {
+                    EXPECT_EQ(r.status, 1);
+                    EXPECT_EQ(r.err, kNoMemory);
+                    // What was written before stays, whole lines of the report.
+                    EXPECT_EQ(r.out, whole.out.substr(0, r.out.size()));
+                    EXPECT_TRUE(r.out.empty() || r.out.back() == '\n');
+                } else {
+                    EXPECT_EQ(r.status, 0);
+                    EXPECT_EQ(r.err, "");
+                    EXPECT_TRUE(r.out == whole.out) << "the report differs";
+                }
             }
         }
-    }
 }
 
 TEST_F(FailingAllocationTest, EveryAllocationOfARunWhoseOutputIsLost)
@@ -172,22 +192,24 @@ TEST_F(FailingAllocationTest, EveryAllocationOfARunWhoseOutputIsLost)
 #ifdef _WIN32
     GTEST_SKIP() << "no /dev/full";
 #endif
-    for (const RunOf& program : kRuns) {
-        SCOPED_TRACE(program.name);
-        const bool writes = program.mode == nullptr || std::string(program.mode) != "-7";
-        const long count = run(program, kCountOnly, true).allocations;
-        for (long n = 1; n <= count + 1; ++n) {
-            SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(count));
-            const RunResult r = run(program, n, true);
-            if (failing_new_failed()) {
-                EXPECT_EQ(r.status, 1);
-                EXPECT_EQ(r.err, kNoMemory);
-            } else {
-                EXPECT_EQ(r.status, writes ? 1 : 0);
-                EXPECT_EQ(r.err, writes ? kOutputLost : "");
+    for (const char* threads : kThreads)
+        for (const RunOf& program : kRuns) {
+            SCOPED_TRACE(std::string(program.name) + ", BATTREP_THREADS=" + threads);
+            set_threads(threads);
+            const bool writes = program.mode == nullptr || std::string(program.mode) != "-7";
+            const long count = run(program, kCountOnly, true).allocations;
+            for (long n = 1; n <= count + 1; ++n) {
+                SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(count));
+                const RunResult r = run(program, n, true);
+                if (failing_new_failed() && !(on_threads(threads) && r.err != kNoMemory)) {
+                    EXPECT_EQ(r.status, 1);
+                    EXPECT_EQ(r.err, kNoMemory);
+                } else {
+                    EXPECT_EQ(r.status, writes ? 1 : 0);
+                    EXPECT_EQ(r.err, writes ? kOutputLost : "");
+                }
             }
         }
-    }
 }
 
 }  // namespace

@@ -2,14 +2,16 @@
 // of theirs is inlined against these.
 #include "support/failing_new.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
-long allocations = 0;         // since counting began
-long failing_allocation = 0;  // the one that throws, counting from 1; 0: not counting
-bool allocation_failed = false;
+// Atomic, as a run reads a large log on several threads.
+std::atomic<long> allocations = 0;         // since counting began
+std::atomic<long> failing_allocation = 0;  // the one that throws, counting from 1; 0: not counting
+std::atomic<bool> allocation_failed = false;
 
 }  // namespace
 
@@ -28,7 +30,8 @@ bool failing_new_failed() { return allocation_failed; }
 
 void* operator new(std::size_t size)
 {
-    if (failing_allocation != 0 && ++allocations == failing_allocation) {
+    long failing = failing_allocation;
+    if (failing != 0 && ++allocations == failing) {
         allocation_failed = true;
         throw std::bad_alloc();
     }
