@@ -10,8 +10,7 @@
 
 #include <string>
 
-// The log read when no path is given, as battrep reads it.
-inline constexpr const char* kDefaultHtmlLogPath = "c:\\battlog.log";
+#include "log/log_file.h"
 
 enum class HtmlAction {
     write_page,
@@ -22,7 +21,7 @@ enum class HtmlAction {
 
 struct HtmlOptions {
     HtmlAction action = HtmlAction::write_page;
-    std::string log_path = kDefaultHtmlLogPath;
+    std::string log_path = kDefaultLogPath;
     bool output_given = false;  // else the page goes to standard output
     std::string output_path;
     bool settings_given = false;  // else battrep.env is looked for as battrep does

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+// The log that both programs read when no path is given.
+inline constexpr const char* kDefaultLogPath = "c:\\battlog.log";
+
 struct LogFile {
     std::FILE* stream = nullptr;
     std::vector<std::uint8_t> block;
