@@ -1,5 +1,6 @@
 // The command line as the built program reads it: the leftmost option sets
-// the report mode, the leftmost other argument names the log.
+// the report mode, the leftmost other argument names the log (on POSIX an
+// absolute path too), and --help and --version show their text alone.
 //
 // Mode 3 shows itself as the record listing and a mode outside 0 to 4 as an
 // empty standard output; the other reports by their first line here, their
