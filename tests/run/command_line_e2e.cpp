@@ -131,6 +131,7 @@ const SlashCase kSlashCases[] = {
 // On Windows "/" begins an option only, as on DOS: a path has its drive.
 const SlashCase kSlashCases[] = {
     {"SlashDigitIsAnOption", {"/3", "$S/a.log"}, succeeded_with(kDecemberLine)},
+    {"SlashDigitAfterTheMode", {"-3", "/2"}, succeeded_with(kAprilLine)},
     {"SlashPathIsAnOption", {"-3", "/tmp/x.log"}, succeeded_with(kAprilLine)},
     {"SlashPathSetsTheMode", {"/3", "/tmp/x.log"}, succeeded_with(kAprilLine)},
     {"DrivePath", {"-3", "$S/a.log"}, succeeded_with(kDecemberLine)},
