@@ -50,6 +50,8 @@ run_seed bad_interval '30,40,3\n' "$scratch/two_days.log" -3
 run_seed bad_order '20,8,5\n' "$scratch/two_days.log"
 run_seed empty_settings '' "$scratch/two_days.log" -2
 run_seed wrapped_mode '8,17,5\n' "$scratch/two_days.log" -65538 -4
+run_seed help '20,8,5\n' "" -2 --help missing.log
+run_seed version '' "$scratch/two_days.log" --version --help
 
 # Settings lines, as the parser sees them.
 settings_seed() { printf '%b' "$2" > "$corpus/settings/$1"; }

@@ -90,6 +90,18 @@ std::vector<std::string> arguments_of(const std::string& part)
     }
 }
 
+// An argument that begins with "/" is a path when it holds a second "/" or
+// names an existing file that is not a directory. Such a path leaves the
+// folder, so inputs that hold one are refused, and every argument that
+// begins with "-" or "/" here is an option.
+bool is_absolute_path(const std::string& argument)
+{
+    struct stat info;
+    return argument.starts_with('/') &&
+           (argument.find('/', 1) != std::string::npos ||
+            (stat(argument.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)));
+}
+
 bool is_option(const std::string& argument) { return argument[0] == '-' || argument[0] == '/'; }
 
 // The mode of an option's text after its "-" or "/".
@@ -110,6 +122,7 @@ std::int16_t mode_of(const std::string& option)
 }
 
 struct Command {
+    std::string shown;  // "--help" or "--version", the leftmost of them; else ""
     std::int16_t mode = 0;
     std::string log_path = "c:\\battlog.log";
 };
@@ -118,7 +131,9 @@ Command command_of(const std::vector<std::string>& arguments)
 {
     Command command;
     for (std::size_t i = arguments.size(); i-- > 0;) {
-        if (!arguments[i].empty() && is_option(arguments[i]))
+        if (arguments[i] == "--help" || arguments[i] == "--version")
+            command.shown = arguments[i];
+        else if (!arguments[i].empty() && is_option(arguments[i]))
             command.mode = mode_of(arguments[i]);
         else
             command.log_path = arguments[i];
@@ -231,6 +246,19 @@ void check_report(const std::string& out, std::int16_t mode, const std::string& 
              std::to_string(days) + " days");
 }
 
+// --help and --version write their text alone, whatever the settings and
+// the log: the usage first, or the one line of the name and version.
+void check_shown(const std::string& out, const std::string& err, int status,
+                 const std::string& shown)
+{
+    const bool help = shown == "--help";
+    const bool matches = help ? out.starts_with("Usage: battrep [-MODE] [LOG]\n")
+                              : out.starts_with("battrep ") && line_count(out) == 1;
+    if (status != 0 || !err.empty() || !matches)
+        fail(shown + ": status " + std::to_string(status) + ", err \"" + err + "\", out \"" + out +
+             "\"");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -254,7 +282,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> arguments = arguments_of(next_part(input, at));
     const std::string log = at < input.size() ? input.substr(at) : "";
     for (const std::string& argument : arguments)
-        if (argument.find("..") != std::string::npos)
+        if (argument.find("..") != std::string::npos || is_absolute_path(argument))
             return -1;  // a path that could leave the folder
 
     write_file("battrep.env", settings);
@@ -271,6 +299,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     capture_output(err, &err_text);
     const int status = run_battrep(static_cast<int>(argv.size() - 1), argv.data(), out, err);
 
+    const Command command = command_of(arguments);
+    if (!command.shown.empty()) {
+        check_shown(out_text, err_text, status, command.shown);
+        return 0;
+    }
     WindowSettings window;
     const SettingsStatus settings_status =
         reference::settings_status(reference::first_settings_line(settings), window);
@@ -279,7 +312,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    settings_message(settings_status, folder + "/battrep.env"), "", 1);
         return 0;
     }
-    const Command command = command_of(arguments);
     std::string log_read;
     if (!read_log(command.log_path, log_read)) {
         expect_run(out_text, err_text, status, "", "Can't open file at " + command.log_path + "\n",

@@ -25,7 +25,7 @@
 #include "log/day_list.h"
 #include "settings/window.h"
 
-// The log read when no path is given.
+// The log that both programs read when no path is given.
 inline constexpr const char* kDefaultLogPath = "c:\\battlog.log";
 
 // How reading a log ended.

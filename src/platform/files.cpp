@@ -83,6 +83,13 @@ static bool is_directory(std::FILE* file)
     return fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool names_existing_file(const std::string& path)
+{
+    struct stat info;
+    std::string host = host_path(path);
+    return !host.empty() && stat(host.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
 static bool is_executable_file(const std::string& path)
 {
     struct stat info;

@@ -20,6 +20,12 @@ std::string host_path(const std::string& path);
 // a directory.
 std::FILE* open_for_reading(const std::string& path, bool text);
 
+#ifndef _WIN32
+// Whether `path` (a DOS or host path) names an existing file that is not a
+// directory (a link counts as the file it points to).
+bool names_existing_file(const std::string& path);
+#endif
+
 // The program's own path as a DOS shell would pass it: on POSIX `argv0`
 // when it holds a "/", else the file that a PATH lookup finds for it (argv0
 // itself when the lookup finds nothing); on Windows the running executable.

@@ -1,8 +1,14 @@
-// The command line: a report mode and the path of the battery log.
+// The command line: a report mode and the path of the battery log, or a
+// request for the help or the version.
 //
 // The arguments are scanned from the last to the first, so the leftmost
 // option ("-" or "/" then a number) sets the report mode and the leftmost
 // other argument is the log path. Options and paths may stand in any order.
+// On POSIX, where "/" also begins every absolute path, an argument that
+// begins with "/" is a path when it holds a second "/" or names an existing
+// file that is not a directory, and an option otherwise. "--help" and
+// "--version", exactly so and anywhere, ask for their text instead of a
+// report; the leftmost of them counts.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +16,8 @@
 
 #include "log/log_file.h"
 
-enum ReportMode : std::int16_t {
+// Any 16-bit value is a mode; only these five write a report.
+enum class ReportMode : std::int16_t {
     kDailyChart = 0,
     kUsageHistogram = 1,
     kDailyTable = 2,
@@ -18,15 +25,28 @@ enum ReportMode : std::int16_t {
     kDayListing = 4,
 };
 
+enum class CommandAction {
+    write_report,
+    show_help,
+    show_version,
+};
+
 struct CommandLine {
-    std::int16_t mode = kDailyChart;  // any value; only 0 to 4 write a report
+    CommandAction action = CommandAction::write_report;
+    ReportMode mode = ReportMode::kDailyChart;
     std::string log_path = kDefaultLogPath;
 };
 
 // The mode an option gives, from the text after its "-" or "/": spaces and
 // tabs skipped, an optional sign, then digits, accumulated in 32 bits with
 // wrap-around; the low 16 bits, signed, are the mode. No digits give 0.
-std::int16_t report_mode_of(const char* digits);
+ReportMode report_mode_of(const char* digits);
 
-// The mode and log path of the arguments after the program's own path.
+// The action, mode and log path of the arguments after the program's own
+// path.
 CommandLine parse_command_line(int argc, const char* const* argv);
+
+// The usage, the modes, where the log and the settings are looked for and
+// the environment variables, as --help shows them; and the --version line.
+extern const char* const kHelpText;
+extern const char* const kVersionText;

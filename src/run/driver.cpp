@@ -24,6 +24,8 @@
 
 namespace {
 
+using enum ReportMode;
+
 // A wrong settings line is reported with the report's output, as it always
 // has been; every other failure goes to standard error.
 bool reported_on_output(Failure failure) { return is_settings_line_failure(failure); }
@@ -70,7 +72,7 @@ Failure read_log_file(const CommandLine& command, const WindowSettings& window, 
 
 // Writes the report of `mode` from the days read, with the Japanese of
 // `texts`; other modes write none.
-void write_report(std::int16_t mode, const WindowSettings& window, const DayList& days,
+void write_report(ReportMode mode, const WindowSettings& window, const DayList& days,
                   const ReportTexts& texts, Output& out)
 {
     switch (mode) {
@@ -83,10 +85,23 @@ void write_report(std::int16_t mode, const WindowSettings& window, const DayList
     }
 }
 
+// --help and --version: their text, whatever the settings and the log.
+int show(Output& out, Output& err, const char* text)
+{
+    put_text(out, text);
+    return finish(out, err, Failure::none, "");
+}
+
 // The run itself; run_battrep adds the one failure that can come from
 // anywhere.
 int run(int argc, const char* const* argv, Output& out, Output& err, LogOpener open_log)
 {
+    CommandLine command = parse_command_line(argc, argv);
+    if (command.action == CommandAction::show_help)
+        return show(out, err, kHelpText);
+    if (command.action == CommandAction::show_version)
+        return show(out, err, kVersionText);
+
     std::optional<Charset> charset = output_charset(output_is_terminal(out));
     if (!charset)
         return finish(out, err, Failure::charset_unknown, "");
@@ -102,7 +117,6 @@ int run(int argc, const char* const* argv, Output& out, Output& err, LogOpener o
     if (failure != Failure::none)
         return finish(out, err, failure, settings_path);
 
-    CommandLine command = parse_command_line(argc, argv);
     DayList days;
     failure = read_log_file(command, window, *threads, days, out, open_log);
     if (failure != Failure::none)

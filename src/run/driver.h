@@ -1,9 +1,11 @@
 // The whole run of battrep, callable as a function.
 //
-// Settings, command line, reading the log, the walk over the days and the
-// closing report run once each, in this order. Every failure travels back
-// here as a status; this is the one place that writes its message and
-// chooses the exit status, after flushing what the run wrote before.
+// The command line is read first, so that --help and --version need neither
+// settings nor log; then the settings, reading the log, the walk over the
+// days and the closing report run once each, in this order. Every failure
+// travels back here as a status; this is the one place that writes its
+// message and chooses the exit status, after flushing what the run wrote
+// before.
 #pragma once
 
 #include <cstdio>

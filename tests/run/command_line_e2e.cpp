@@ -1,12 +1,26 @@
 // The command line as the built program reads it: the leftmost option sets
-// the report mode, the leftmost other argument names the log.
+// the report mode, the leftmost other argument names the log (on POSIX an
+// absolute path too), and --help and --version show their text alone.
 //
 // Mode 3 shows itself as the record listing and a mode outside 0 to 4 as an
 // empty standard output; the other reports by their first line here, their
 // contents are checked with the reports.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/program_run_compare.h"
@@ -64,8 +78,6 @@ const ArgumentsCase kArguments[] = {
     {"SpaceThenNegative", {"- -3"}, kNothingWritten},
     {"SlashModeWithoutReport", {"/32767"}, kNothingWritten},
     {"Low16BitsOf65541", {"-65541"}, kNothingWritten},
-    // An absolute path begins with "/": it is an option, never the log.
-    {"AbsolutePathIsAnOption", {"-3", "/tmp/x.log"}, kDefaultLogListed},
 };
 
 class ArgumentsTest : public CommandLineTest, public testing::WithParamInterface<ArgumentsCase> {};
@@ -80,9 +92,200 @@ INSTANTIATE_TEST_SUITE_P(Arguments, ArgumentsTest, testing::ValuesIn(kArguments)
                              return info.param.name;
                          });
 
-TEST_F(CommandLineTest, AbsolutePathOfAnExistingLogIsAnOption)
+// Arguments that begin with "/", and paths of the sandbox: "$S/NAME" in the
+// arguments and in the expected run stands for the sandbox's NAME, up to the
+// end of its argument or line.
+struct SlashCase {
+    const char* name;
+    std::vector<std::string> args;
+    ProgramRun expected;
+};
+
+void PrintTo(const SlashCase& c, std::ostream* os) { *os << c.name; }
+
+#ifndef _WIN32
+// "/" begins every absolute path here: an argument that begins with it is
+// the log when it holds a second "/" or names an existing file that is not
+// a directory, and an option otherwise.
+const SlashCase kSlashCases[] = {
+    {"ExistingLog", {"-3", "$S/a.log"}, succeeded_with(kDecemberLine)},
+    {"ExistingLogBeforeTheOption", {"$S/a.log", "-3"}, succeeded_with(kDecemberLine)},
+    {"Directory", {"-3", "$S/logs"}, failed_with("Can't open file at $S/logs\n")},
+    {"DirectoryWithSlash", {"-3", "$S/logs/"}, failed_with("Can't open file at $S/logs/\n")},
+    {"MissingFile", {"-3", "$S/missing.log"}, failed_with("Can't open file at $S/missing.log\n")},
+    {"MissingFileInModeWithoutReport",
+     {"-7", "$S/missing.log"},
+     failed_with("Can't open file at $S/missing.log\n")},
+    {"AbsoluteBeforeRelative", {"-3", "$S/a.log", "b.log"}, succeeded_with(kDecemberLine)},
+    {"RelativeBeforeAbsolute",
+     {"-3", "b.log", "$S/a.log"},
+     succeeded_with(kAprilLine + kAprilLine)},
+    {"DeviceIsAnEmptyLog", {"-3", "/dev/null"}, succeeded_with("")},
+    {"SlashDigitIsAnOption", {"/3", "$S/a.log"}, succeeded_with(kDecemberLine)},
+    {"SlashDigitAfterTheMode", {"-3", "/2"}, succeeded_with(kAprilLine)},
+    {"SlashAloneIsAnOption", {"-3", "/"}, succeeded_with(kAprilLine)},
+    {"SlashWordIsAnOption", {"-3", "/abc"}, succeeded_with(kAprilLine)},
+    {"SlashDirectoryIsAnOption", {"-3", "/dev"}, succeeded_with(kAprilLine)},
+};
+#else
+// On Windows "/" begins an option only, as on DOS: a path has its drive.
+const SlashCase kSlashCases[] = {
+    {"SlashDigitIsAnOption", {"/3", "$S/a.log"}, succeeded_with(kDecemberLine)},
+    {"SlashDigitAfterTheMode", {"-3", "/2"}, succeeded_with(kAprilLine)},
+    {"SlashPathIsAnOption", {"-3", "/tmp/x.log"}, succeeded_with(kAprilLine)},
+    {"SlashPathSetsTheMode", {"/3", "/tmp/x.log"}, succeeded_with(kAprilLine)},
+    {"DrivePath", {"-3", "$S/a.log"}, succeeded_with(kDecemberLine)},
+    {"MissingDrivePath",
+     {"-3", "$S/missing.log"},
+     failed_with("Can't open file at $S/missing.log\n")},
+};
+#endif
+
+// `text` with each "$S/NAME" replaced by the sandbox's path of NAME.
+std::string in_sandbox(const Sandbox& sandbox, std::string text)
 {
-    EXPECT_EQ(sandbox.run({"-3", sandbox.path("a.log")}), kDefaultLogListed);
+    for (std::size_t at; (at = text.find("$S/")) != std::string::npos;) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        text.replace(at, end - at, sandbox.path(text.substr(at + 3, end - at - 3)));
+    }
+    return text;
+}
+
+class SlashTest : public CommandLineTest, public testing::WithParamInterface<SlashCase> {};
+
+TEST_P(SlashTest, LogOrOption)
+{
+    sandbox.make_dir("logs");
+    std::vector<std::string> args;
+    for (const std::string& arg : GetParam().args)
+        args.push_back(in_sandbox(sandbox, arg));
+    ProgramRun expected = GetParam().expected;
+    expected.err = in_sandbox(sandbox, expected.err);
+    EXPECT_EQ(sandbox.run(args), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slash, SlashTest, testing::ValuesIn(kSlashCases),
+                         [](const testing::TestParamInfo<SlashCase>& info) {
+                             return info.param.name;
+                         });
+
+#ifndef _WIN32
+TEST_F(CommandLineTest, FifoIsALog)
+{
+    const std::string fifo = sandbox.path("lx.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    // The writer waits for the program to open the FIFO, or for the run to
+    // end without opening it.
+    std::atomic<bool> run_ended = false;
+    std::thread writer([&] {
+        while (!run_ended) {
+            const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                EXPECT_EQ(write(fd, kDecemberRecord.data(), kDecemberRecord.size()),
+                          static_cast<ssize_t>(kDecemberRecord.size()));
+                close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const ProgramRun run = sandbox.run({"-3", fifo});
+    run_ended = true;
+    writer.join();
+    EXPECT_EQ(run, succeeded_with(kDecemberLine));
+}
+
+// "/battlog.log" holds a single "/": it is the log only when it exists.
+// The test makes it where it may (as root, as CI runs) and finds it absent.
+TEST_F(CommandLineTest, FileInTheRootFolderIsTheLogOnlyWhenItExists)
+{
+    const char* const root_log = "/battlog.log";
+    if (access(root_log, F_OK) == 0)
+        GTEST_SKIP() << root_log << " exists already";
+    EXPECT_EQ(sandbox.run({"-3", root_log}), succeeded_with(kAprilLine));
+    const int fd = open(root_log, O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0)
+        GTEST_SKIP() << "cannot make " << root_log << ": " << std::strerror(errno);
+    const bool written = write(fd, kDecemberRecord.data(), kDecemberRecord.size()) ==
+                         static_cast<ssize_t>(kDecemberRecord.size());
+    close(fd);
+    const ProgramRun run = sandbox.run({"-3", root_log});
+    unlink(root_log);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(run, succeeded_with(kDecemberLine));
+}
+#endif
+
+constexpr const char* kUsageLines = "Usage: battrep [-MODE] [LOG]\n"
+                                    "       battrep --help | --version\n";
+const ProgramRun kVersionShown = succeeded_with("battrep 1.0.0\n");
+
+// The help names the modes, the default log, both settings files and the
+// environment variable of every platform, in lines of at most 79 columns.
+TEST_F(CommandLineTest, HelpShowsUsageModesFilesAndEnvironment)
+{
+    const ProgramRun help = sandbox.run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_TRUE(help.out.starts_with(kUsageLines)) << help.out;
+    for (const char* text :
+         {"-0 ", "-1 ", "-2 ", "-3 ", "-4 ", "/MODE", "c:\\battlog.log", "battrep.env",
+          "c:\\_dat\\battrep.env", "BATTREP_CHARSET", "--version"})
+        EXPECT_NE(help.out.find(text), std::string::npos) << text;
+#ifndef _WIN32
+    for (const char* text : {"/battlog.log", "BATTREP_DRIVE_X", "HOME", "LANG"})
+        EXPECT_NE(help.out.find(text), std::string::npos) << text;
+#endif
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 79u) << line;
+}
+
+TEST_F(CommandLineTest, HelpAndVersionAnywhere)
+{
+    const ProgramRun help = sandbox.run({"--help"});
+    struct Case {
+        std::vector<std::string> args;
+        const ProgramRun& expected;
+    };
+    const Case cases[] = {
+        {{"-3", "--help"}, help},
+        {{"--help", "-3"}, help},
+        {{"missing.log", "--help", "/2"}, help},
+        {{"-2", "a.log", "--help", "--version"}, help},
+        {{"--version"}, kVersionShown},
+        {{"-2", "missing.log", "--version"}, kVersionShown},
+        {{"--version", "--help"}, kVersionShown},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sandbox.run(c.args), c.expected) << testing::PrintToString(c.args);
+}
+
+// Neither reads the settings or the log, or minds the character set.
+TEST_F(CommandLineTest, HelpAndVersionNeedNoSettings)
+{
+    const ProgramRun help = sandbox.run({"--help"});
+    std::filesystem::remove(sandbox.path("bin/battrep.env"));
+    EXPECT_EQ(sandbox.run({"--help", "missing.log"}), help);
+    EXPECT_EQ(sandbox.run({"--version"}), kVersionShown);
+    sandbox.write_settings("8,20\n");
+    EXPECT_EQ(sandbox.run({"--help"}), help);
+    EXPECT_EQ(sandbox.run({"--version"}, {.env = {{"BATTREP_CHARSET", "latin1"}}}), kVersionShown);
+}
+
+#ifndef _WIN32
+TEST_F(CommandLineTest, HelpThatCannotBeWrittenFails)
+{
+    EXPECT_EQ(sandbox.run({"--help"}, {.stdout_file = "/dev/full"}),
+              failed_with("Can't write to standard output\n"));
+}
+#endif
+
+// Other words that begin with "-" are mode options, as they always were.
+TEST_F(CommandLineTest, NearlyHelpIsAModeOption)
+{
+    for (const char* option : {"-help", "--h", "--help=all", "--HELP", "--version2"})
+        EXPECT_EQ(sandbox.run({"-3", option}), succeeded_with(kAprilLine)) << option;
 }
 
 // The first line of each report of the sample record in the window 8 to 17,
@@ -105,21 +308,13 @@ struct ReportCase {
 // No option, an option without digits, or one whose low 16 bits are 0,
 // give the daily chart; the other options the report of their mode.
 const ReportCase kReports[] = {
-    {{}, kChartFirstLine},
-    {{"-"}, kChartFirstLine},
-    {{"/"}, kChartFirstLine},
-    {{"-x"}, kChartFirstLine},
-    {{"/abc"}, kChartFirstLine},
-    {{"-", "-3"}, kChartFirstLine},
-    {{"-x", "-3"}, kChartFirstLine},
-    {{"/tmp/x.log", "-3"}, kChartFirstLine},
-    {{"-65536", "-3"}, kChartFirstLine},
-    {{"-0"}, kChartFirstLine},
-    {{"-1"}, kHistogramFirstLine},
-    {{"-2"}, kTableFirstLine},
-    {{"-4"}, kListingFirstLine},
-    {{"/4"}, kListingFirstLine},
-    {{"-2", "-4"}, kTableFirstLine},
+    {{}, kChartFirstLine},           {{"-"}, kChartFirstLine},
+    {{"/"}, kChartFirstLine},        {{"-x"}, kChartFirstLine},
+    {{"/abc"}, kChartFirstLine},     {{"-", "-3"}, kChartFirstLine},
+    {{"-x", "-3"}, kChartFirstLine}, {{"-65536", "-3"}, kChartFirstLine},
+    {{"-0"}, kChartFirstLine},       {{"-1"}, kHistogramFirstLine},
+    {{"-2"}, kTableFirstLine},       {{"-4"}, kListingFirstLine},
+    {{"/4"}, kListingFirstLine},     {{"-2", "-4"}, kTableFirstLine},
     {{"-65538"}, kTableFirstLine},  // 0x10002
 };
 

@@ -44,17 +44,31 @@ TEST(ReportModeOf, TextAfterTheOptionCharacter)
         {"-99999999999", 6145},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(report_mode_of(c.text), c.mode) << "\"" << c.text << "\"";
+        EXPECT_EQ(static_cast<int>(report_mode_of(c.text)), c.mode) << "\"" << c.text << "\"";
+}
+
+struct ParseCase {
+    std::vector<const char*> arguments;  // after the program's own path
+    int mode;
+    std::string log_path;
+};
+
+void expect_parsed(const ParseCase& c)
+{
+    std::vector<const char*> argv = {"battrep"};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    std::string shown;
+    for (const char* a : c.arguments)
+        shown += std::string("[") + a + "]";
+    CommandLine line = parse_command_line(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(line.action, CommandAction::write_report) << shown;
+    EXPECT_EQ(static_cast<int>(line.mode), c.mode) << shown;
+    EXPECT_EQ(line.log_path, c.log_path) << shown;
 }
 
 TEST(ParseCommandLine, LeftmostOptionAndLeftmostPath)
 {
-    struct Case {
-        std::vector<const char*> arguments;  // after the program's own path
-        int mode;
-        std::string log_path;
-    };
-    const Case cases[] = {
+    const ParseCase cases[] = {
         {{}, 0, "c:\\battlog.log"},
         {{"-2"}, 2, "c:\\battlog.log"},
         {{"/4"}, 4, "c:\\battlog.log"},
@@ -67,31 +81,100 @@ TEST(ParseCommandLine, LeftmostOptionAndLeftmostPath)
         {{"-"}, 0, "c:\\battlog.log"},
         {{"-x"}, 0, "c:\\battlog.log"},
         {{"/abc"}, 0, "c:\\battlog.log"},
+        {{"/"}, 0, "c:\\battlog.log"},
+        {{"-3", "/2"}, 3, "c:\\battlog.log"},
         {{"-3", "-x"}, 3, "c:\\battlog.log"},
         {{"-x", "-3"}, 0, "c:\\battlog.log"},
         {{"-7"}, 7, "c:\\battlog.log"},
         {{"--1"}, -1, "c:\\battlog.log"},
         {{"-65538"}, 2, "c:\\battlog.log"},
-        {{"/tmp/x.log"}, 0, "c:\\battlog.log"},  // a slash starts an option, never a path
-        {{"-3", "/tmp/x.log"}, 3, "c:\\battlog.log"},
-        {{"/tmp/x.log", "-3"}, 0, "c:\\battlog.log"},
         {{""}, 0, ""},  // an empty argument is a path
         {{"", "b.log"}, 0, ""},
         {{"b.log", ""}, 0, "b.log"},
         {{"c:\\logs\\May.log", "-2"}, 2, "c:\\logs\\May.log"},
         {{"tmp/x.log"}, 0, "tmp/x.log"},
         {{" -2"}, 0, " -2"},  // the option character must come first
+        {{" /srv/x.log"}, 0, " /srv/x.log"},
+    };
+    for (const ParseCase& c : cases)
+        expect_parsed(c);
+}
+
+#ifndef _WIN32
+// Whether an argument with a single "/" names an existing file is left to
+// the end-to-end tests, which can make one.
+TEST(ParseCommandLine, SlashThenAnotherSlashIsAPath)
+{
+    const ParseCase cases[] = {
+        {{"/tmp/x.log"}, 0, "/tmp/x.log"},
+        {{"-3", "/tmp/x.log"}, 3, "/tmp/x.log"},
+        {{"/tmp/x.log", "-3"}, 3, "/tmp/x.log"},
+        {{"/srv/lx/a.log", "b.log"}, 0, "/srv/lx/a.log"},
+        {{"b.log", "/srv/lx/a.log"}, 0, "b.log"},
+        {{"/2", "/srv/lx/a.log", "/4"}, 2, "/srv/lx/a.log"},
+        {{"//"}, 0, "//"},
+        {{"/x/"}, 0, "/x/"},
+        {{"/2/"}, 0, "/2/"},
+    };
+    for (const ParseCase& c : cases)
+        expect_parsed(c);
+}
+#else
+TEST(ParseCommandLine, SlashIsAlwaysAnOption)
+{
+    const ParseCase cases[] = {
+        {{"/tmp/x.log"}, 0, "c:\\battlog.log"},
+        {{"-3", "/tmp/x.log"}, 3, "c:\\battlog.log"},
+        {{"/tmp/x.log", "-3"}, 0, "c:\\battlog.log"},
+        {{"/2/"}, 2, "c:\\battlog.log"},
+    };
+    for (const ParseCase& c : cases)
+        expect_parsed(c);
+}
+#endif
+
+TEST(ParseCommandLine, HelpAndVersionAnywhere)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        CommandAction action;
+    };
+    const Case cases[] = {
+        {{"--help"}, CommandAction::show_help},
+        {{"-2", "a.log", "--help"}, CommandAction::show_help},
+        {{"--help", "-2", "a.log"}, CommandAction::show_help},
+        {{"--version"}, CommandAction::show_version},
+        {{"a.log", "--version", "-3"}, CommandAction::show_version},
+        {{"--help", "--version"}, CommandAction::show_help},  // the leftmost counts
+        {{"--version", "--help"}, CommandAction::show_version},
+        {{"--version", "-2", "--help"}, CommandAction::show_version},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv = {"battrep"};
         argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-        std::string shown;
-        for (const char* a : c.arguments)
-            shown += std::string("[") + a + "]";
-        CommandLine line = parse_command_line(static_cast<int>(argv.size()), argv.data());
-        EXPECT_EQ(line.mode, c.mode) << shown;
-        EXPECT_EQ(line.log_path, c.log_path) << shown;
+        EXPECT_EQ(parse_command_line(static_cast<int>(argv.size()), argv.data()).action, c.action)
+            << testing::PrintToString(c.arguments);
     }
+}
+
+// Only the exact words ask for help or the version; anything else that
+// begins with "-" is a mode option, and a word without "-" a path.
+TEST(ParseCommandLine, NearlyHelpIsAModeOrAPath)
+{
+    const ParseCase cases[] = {
+        {{"-help"}, 0, "c:\\battlog.log"},
+        {{"--h"}, 0, "c:\\battlog.log"},
+        {{"--help=all"}, 0, "c:\\battlog.log"},
+        {{"--HELP"}, 0, "c:\\battlog.log"},
+        {{"---help"}, 0, "c:\\battlog.log"},
+        {{"--help ", "-2"}, 0, "c:\\battlog.log"},
+        {{"--version2"}, 0, "c:\\battlog.log"},
+        {{"--1", "--help2"}, -1, "c:\\battlog.log"},
+        {{"help"}, 0, "help"},
+        {{"/help"}, 0, "c:\\battlog.log"},
+    };
+    for (const ParseCase& c : cases)
+        expect_parsed(c);
 }
 
 TEST(ParseCommandLine, LongPathsAreKeptWhole)

@@ -20,16 +20,15 @@ if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
 endif()
 set(unit_discovery_options ${wine_discovery_options} PROPERTIES ${wine_test_properties})
 # Tests of what only POSIX has: drive roots from BATTREP_DRIVE_X and HOME,
-# argv[0] as the own path, "/" starting an option where it starts every
-# absolute path, "\\" and ":" inside file names, links, modes, /proc and
-# address-space limits (which wine does not enforce), pseudo-terminals.
+# argv[0] as the own path, "\\" and ":" inside file names, links, modes,
+# /proc and address-space limits (which wine does not enforce), pseudo-terminals.
 set(posix_only_e2e_tests
   PathsTest.DriveCFallsBackToHome PathsTest.EmptyDriveCRootFallsBackToHome
   PathsTest.DriveCFallsBackToCurrentFolder PathsTest.SettingsFallbackThroughHome
   Paths/DrivePathTest.NamesTheFile/NoSeparator Paths/DrivePathTest.NamesTheFile/OtherDrive
   Paths/DrivePathTest.NamesTheFile/OtherDriveUpperCase Paths/DrivePathTest.NamesTheFile/BackslashInName
   Paths/DrivePathTest.NamesTheFile/DigitBeforeColon
-  SettingsTest.ProgramOnDriveC CommandLineTest.AbsolutePathOfAnExistingLogIsAnOption
+  SettingsTest.ProgramOnDriveC
   SettingsTest.LinkLoopBesideCountsAsMissing SettingsTest.UnreadableFileBesideCountsAsMissing
   FailuresTest.ReadError FaultsTest.DanglingLinkBesideCountsAsMissing
   MemoryTest.MemoryRunsOutWhileDaysAreAdded MemoryTest.RecordLinesBeforeMemoryRanOutStayWritten
