@@ -18,11 +18,11 @@
 
 // Any 16-bit value is a mode; only these five write a report.
 enum class ReportMode : std::int16_t {
-    kDailyChart = 0,
-    kUsageHistogram = 1,
-    kDailyTable = 2,
-    kRecordListing = 3,
-    kDayListing = 4,
+    daily_chart = 0,
+    usage_histogram = 1,
+    daily_table = 2,
+    record_listing = 3,
+    day_listing = 4,
 };
 
 enum class CommandAction {
@@ -33,7 +33,7 @@ enum class CommandAction {
 
 struct CommandLine {
     CommandAction action = CommandAction::write_report;
-    ReportMode mode = ReportMode::kDailyChart;
+    ReportMode mode = ReportMode::daily_chart;
     std::string log_path = kDefaultLogPath;
 };
 

@@ -24,8 +24,6 @@
 
 namespace {
 
-using enum ReportMode;
-
 // A wrong settings line is reported with the report's output, as it always
 // has been; every other failure goes to standard error.
 bool reported_on_output(Failure failure) { return is_settings_line_failure(failure); }
@@ -65,7 +63,7 @@ Failure read_log_file(const CommandLine& command, const WindowSettings& window, 
                       DayList& days, Output& out, LogOpener open_log)
 {
     std::FILE* log = open_log(command.log_path);
-    if (command.mode == kRecordListing)
+    if (command.mode == ReportMode::record_listing)
         return failure_of(read_log_days(log, window, days, 1, list_records, &out));
     return failure_of(read_log_days(log, window, days, threads));
 }
@@ -76,11 +74,11 @@ void write_report(ReportMode mode, const WindowSettings& window, const DayList& 
                   const ReportTexts& texts, Output& out)
 {
     switch (mode) {
-    case kDailyChart: print_daily_chart(out, days, window); break;
-    case kUsageHistogram: print_usage_histogram(out, days, window, texts); break;
-    case kDailyTable: print_daily_table(out, days, window, texts); break;
-    case kDayListing: print_day_listing(out, days, texts); break;
-    case kRecordListing: break;  // written while reading
+    case ReportMode::daily_chart: print_daily_chart(out, days, window); break;
+    case ReportMode::usage_histogram: print_usage_histogram(out, days, window, texts); break;
+    case ReportMode::daily_table: print_daily_table(out, days, window, texts); break;
+    case ReportMode::day_listing: print_day_listing(out, days, texts); break;
+    case ReportMode::record_listing: break;  // written while reading
     default: break;
     }
 }
