@@ -12,7 +12,10 @@
 # each of 1 million consecutive dates (20 MB), and 1 million distinct
 # malformed dates of two patterns (every month and day value 0 to 165 year
 # after year; days 0 to 99 of months 1 to 12), which must cost no more than
-# as many real dates. Every row runs once to
+# as many real dates; and a year of one-minute records (1.8 MB), a log small
+# enough to be read by one thread. battrep reads with its default threads
+# (the cores it may use) unless a row says "1 thread" (BATTREP_THREADS=1).
+# Every row runs once to
 # warm the page cache and then RUNS times; the table shows the median wall
 # time, the ratio to its cat baseline and the largest peak memory (maximum
 # resident set size) of the runs. With OLD set, every row of battrep is also
@@ -55,6 +58,10 @@ fi
 if [ ! -f dates.log ] || [ "$genlog" -nt dates.log ]; then
     echo "Generating dates.log: 1,000,000 distinct dates ..."
     "$genlog" --records 1000000 --distinct-dates --interval 1 dates.log
+fi
+if [ ! -f year.log ] || [ "$genlog" -nt year.log ]; then
+    echo "Generating year.log: a year of records, 250 a day ..."
+    "$genlog" --records 91250 --days 365 --interval 1 year.log
 fi
 for pattern in month-and-day-values days-past-31; do
     if [ ! -f $pattern.log ] || [ "$genlog" -nt $pattern.log ]; then
@@ -109,9 +116,18 @@ summary() {
         END { printf "%.6f %.6f %.6f %d\n", t[int((NR + 1) / 2)], t[1], t[NR], rss }'
 }
 
+# measure_one_thread BASELINE ARGUMENT...: the row of "battrep ARGUMENT..."
+# read by one thread.
+measure_one_thread() {
+    baseline=$1
+    shift
+    measure "battrep $*, 1 thread" "$baseline" env BATTREP_THREADS=1 ./battrep "$@"
+}
+
 measure "cat records.log" - cat records.log
 for mode in 0 1 2 4; do
     measure_battrep "cat records.log" -$mode records.log
+    measure_one_thread "cat records.log" -$mode records.log
 done
 # The page of every day costs little beside reading the log: compared with
 # the daily table, which reads the same and writes a line a day.
@@ -121,10 +137,15 @@ measure_battrep "cat listing.txt" -3 records.log
 measure "cat dates.log" - cat dates.log
 measure "cat dates-days.txt" - cat dates-days.txt
 measure_battrep "cat dates.log+cat dates-days.txt" -4 dates.log
+measure_one_thread "cat dates.log+cat dates-days.txt" -4 dates.log
+measure "cat year.log" - cat year.log
+measure "battrep -2 year.log" "battrep -2 year.log, 1 thread" ./battrep -2 year.log
+measure_one_thread "cat year.log" -2 year.log
 # Before the day index hashed its dates, each of these took minutes: the
 # old binary is not run on them.
 for pattern in month-and-day-values days-past-31; do
     measure "battrep -4 $pattern.log" "battrep -4 dates.log" ./battrep -4 $pattern.log
+    measure_one_thread "battrep -4 $pattern.log" -4 $pattern.log
 done
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)

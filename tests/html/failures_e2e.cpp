@@ -113,8 +113,8 @@ TEST_F(HtmlFailuresTest, StandardOutputFull)
 // A million days need far more than 32 MB, the program itself far less.
 TEST_F(HtmlFailuresTest, MemoryRunsOutWhileDaysAreAdded)
 {
-    if (kAddressSanitizer)
-        GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    if (kShadowingSanitizer)
+        GTEST_SKIP() << "no address-space limit under a sanitizer";
     sandbox.write_settings(kValidSettings);
     std::string log;
     for (int n = 0; n < 1'000'000; ++n)

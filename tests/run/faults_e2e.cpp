@@ -62,8 +62,8 @@ class MemoryTest : public FaultsTest {
 protected:
     void SetUp() override
     {
-        if (kAddressSanitizer)
-            GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+        if (kShadowingSanitizer)
+            GTEST_SKIP() << "no address-space limit under a sanitizer";
         FaultsTest::SetUp();
     }
 };
