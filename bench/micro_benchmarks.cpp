@@ -30,24 +30,18 @@ std::vector<std::uint8_t> raw_records(int count)
     for (int i = 0; i < count; ++i) {
         int day = i / kRecordsPerDay;
         int minute_of_day = 8 * 60 + (i % kRecordsPerDay) * 5;
-        int year = 1997 + day / (12 * 28);
-        int main_average = 6000 + i % 800;
-        int sub_average = 2950 + i % 100;
+        auto figure = [](int value) { return static_cast<std::int16_t>(value); };
         bool serial = i % 7 == 0;
-        RecordContents contents{.date = {static_cast<std::int16_t>(year),
-                                         static_cast<std::uint8_t>(day / 28 % 12 + 1),
-                                         static_cast<std::uint8_t>(day % 28 + 1)},
-                                .hour = static_cast<std::int16_t>(minute_of_day / 60),
-                                .minute = static_cast<std::int16_t>(minute_of_day % 60),
-                                .second = static_cast<std::int16_t>(i % 60),
-                                .battery = {static_cast<std::int16_t>(main_average),
-                                            static_cast<std::int16_t>(596 + i % 80),
-                                            static_cast<std::int16_t>(569 + i % 80),
-                                            static_cast<std::int16_t>(sub_average),
-                                            static_cast<std::int16_t>(300 + i % 8),
-                                            static_cast<std::int16_t>(294 + i % 8)},
-                                .serial_low = static_cast<std::uint8_t>(serial ? 1 : 0),
-                                .serial_high = static_cast<std::uint8_t>(serial ? 2 : 0)};
+        RecordContents contents{
+            .date = {figure(1997 + day / (12 * 28)), static_cast<std::uint8_t>(day / 28 % 12 + 1),
+                     static_cast<std::uint8_t>(day % 28 + 1)},
+            .hour = figure(minute_of_day / 60),
+            .minute = figure(minute_of_day % 60),
+            .second = figure(i % 60),
+            .battery = {figure(6000 + i % 800), figure(596 + i % 80), figure(569 + i % 80),
+                        figure(2950 + i % 100), figure(300 + i % 8), figure(294 + i % 8)},
+            .serial_low = static_cast<std::uint8_t>(serial ? 1 : 0),
+            .serial_high = static_cast<std::uint8_t>(serial ? 2 : 0)};
         encode_log_record(contents, bytes.data() + static_cast<std::size_t>(i) * kLogRecordSize);
     }
     return bytes;
