@@ -10,6 +10,7 @@
 
 #include "log/day_list.h"
 #include "log/record.h"
+#include "log/record_encoder.h"
 #include "platform/output.h"
 #include "report/record_line.h"
 #include "report/volts.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr int kDays = 3000;
 constexpr int kRecordsPerDay = 24;  // enough that days repeat; few enough to stay in cache
 
-std::uint8_t bcd(int value) { return static_cast<std::uint8_t>((value / 10) << 4 | value % 10); }
-
 // The raw bytes of `count` records: every month has 28 days here, which is
 // all a benchmark needs of a calendar. The figures vary from record to record
 // so that no branch is always taken.
@@ -29,28 +28,21 @@ std::vector<std::uint8_t> raw_records(int count)
 {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * kLogRecordSize);
     for (int i = 0; i < count; ++i) {
-        std::uint8_t* r = bytes.data() + static_cast<std::size_t>(i) * kLogRecordSize;
         int day = i / kRecordsPerDay;
         int minute_of_day = 8 * 60 + (i % kRecordsPerDay) * 5;
-        int year = 1997 + day / (12 * 28);
-        int main_average = 6000 + i % 800;
-        int sub_average = 2950 + i % 100;
-        r[kYearHighOffset] = bcd(year / 100);
-        r[kYearLowOffset] = bcd(year % 100);
-        r[kMonthOffset] = bcd(day / 28 % 12 + 1);
-        r[kDayOffset] = bcd(day % 28 + 1);
-        r[kHourOffset] = bcd(minute_of_day / 60);
-        r[kMinuteOffset] = bcd(minute_of_day % 60);
-        r[kSecondOffset] = bcd(i % 60);
-        r[kMainAverageOffset] = static_cast<std::uint8_t>(main_average & 0xFF);
-        r[kMainAverageOffset + 1] = static_cast<std::uint8_t>(main_average >> 8);
-        r[kSubAverageOffset] = static_cast<std::uint8_t>(sub_average & 0xFF);
-        r[kSubAverageOffset + 1] = static_cast<std::uint8_t>(sub_average >> 8);
-        r[kMainHighestOffset] = static_cast<std::uint8_t>(160 + i % 30);
-        r[kMainLowestOffset] = static_cast<std::uint8_t>(150 + i % 30);
-        r[kSubHighestOffset] = static_cast<std::uint8_t>(52 + i % 3);
-        r[kSubLowestOffset] = static_cast<std::uint8_t>(50 + i % 3);
-        r[kSerialUseOffset] = static_cast<std::uint8_t>(i % 7 == 0 ? 0x21 : 0);
+        auto figure = [](int value) { return static_cast<std::int16_t>(value); };
+        bool serial = i % 7 == 0;
+        RecordContents contents{
+            .date = {figure(1997 + day / (12 * 28)), static_cast<std::uint8_t>(day / 28 % 12 + 1),
+                     static_cast<std::uint8_t>(day % 28 + 1)},
+            .hour = figure(minute_of_day / 60),
+            .minute = figure(minute_of_day % 60),
+            .second = figure(i % 60),
+            .battery = {figure(6000 + i % 800), figure(596 + i % 80), figure(569 + i % 80),
+                        figure(2950 + i % 100), figure(300 + i % 8), figure(294 + i % 8)},
+            .serial_low = static_cast<std::uint8_t>(serial ? 1 : 0),
+            .serial_high = static_cast<std::uint8_t>(serial ? 2 : 0)};
+        encode_log_record(contents, bytes.data() + static_cast<std::size_t>(i) * kLogRecordSize);
     }
     return bytes;
 }

@@ -2,6 +2,7 @@
 // and peak memory, so the benchmark needs no timing tool of its own.
 //
 //   battrep-timerun RUNS OUTPUT COMMAND [ARGUMENT...]
+//   battrep-timerun --help
 //
 // The command runs once to warm the page cache, then RUNS times more with
 // its standard output sent to OUTPUT (a file, or /dev/null) and its input
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -61,6 +63,15 @@ RunResult run_once(const char* output, char** command)
     return {ok, elapsed.count(), usage.ru_maxrss};  // ru_maxrss is in KiB on Linux
 }
 
+constexpr const char* kUsage = "usage: battrep-timerun RUNS OUTPUT COMMAND [ARGUMENT...]\n"
+                               "       battrep-timerun --help\n";
+
+constexpr const char* kHelp =
+    "Runs COMMAND once to warm the page cache, then RUNS times more with its\n"
+    "standard output sent to OUTPUT and its input from /dev/null, and prints\n"
+    "the median, fastest and slowest wall time in seconds and the largest\n"
+    "peak resident set in KiB of those runs. Status 1 when a run fails.\n";
+
 double median_of(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -72,9 +83,16 @@ double median_of(std::vector<double> values)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        bool written = std::fputs(kUsage, stdout) >= 0 && std::fputs("\n", stdout) >= 0 &&
+                       std::fputs(kHelp, stdout) >= 0 && std::fflush(stdout) == 0;
+        if (!written)
+            std::fputs("battrep-timerun: writing the help failed\n", stderr);
+        return written ? 0 : 1;
+    }
     int runs = argc > 3 ? std::atoi(argv[1]) : 0;
     if (runs < 1) {
-        std::fputs("usage: battrep-timerun RUNS OUTPUT COMMAND [ARGUMENT...]\n", stderr);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const char* output = argv[2];

@@ -4,6 +4,7 @@
 //   battrep-genlog [--records N] [--days D] [--interval 1|5] [--seed S]
 //                  [--hours START,END] [--start YYYY-MM-DD] [--distinct-dates]
 //                  [--date-pattern calendar|month-and-day-values|days-past-31] OUTPUT
+//   battrep-genlog --help
 //
 // N records over D consecutive days, in date order, one every 1 or 5 minutes
 // while the computer runs. Each day's records come in two or three blocks of
@@ -38,9 +39,10 @@
 #include <string>
 #include <vector>
 
+#include "log/record_encoder.h"
+
 namespace {
 
-constexpr int kRecordSize = 20;
 constexpr std::size_t kRecordsPerWrite = 1 << 16;  // 1.3 MB per fwrite
 
 // Everything a run is told on its command line.
@@ -57,6 +59,7 @@ struct Options {
     bool distinct_dates = false;
     std::string date_pattern = "calendar";
     const char* output = nullptr;
+    bool help = false;
 };
 
 // splitmix64: small, fast, and the same sequence on every platform (the
@@ -88,7 +91,7 @@ int random_between(Random& random, int low, int high)
     return low + random_below(random, high - low + 1);
 }
 
-struct Date {
+struct CalendarDate {
     int year;
     int month;
     int day;
@@ -102,7 +105,7 @@ int days_in_month(int year, int month)
     return month == 2 && is_leap_year(year) ? 29 : kDays[month - 1];
 }
 
-Date next_date(Date date)
+CalendarDate next_date(CalendarDate date)
 {
     if (++date.day > days_in_month(date.year, date.month)) {
         date.day = 1;
@@ -115,7 +118,7 @@ Date next_date(Date date)
 }
 
 // 0 for Monday to 6 for Sunday (Zeller's congruence, shifted).
-int weekday_of(Date date)
+int weekday_of(CalendarDate date)
 {
     int month = date.month < 3 ? date.month + 12 : date.month;
     int year = date.month < 3 ? date.year - 1 : date.year;
@@ -147,26 +150,18 @@ std::uint8_t* next_record_slot(LogWriter& writer)
     if (writer.used == writer.buffer.size())
         flush_records(writer);
     std::uint8_t* slot = writer.buffer.data() + writer.used;
-    writer.used += kRecordSize;
+    writer.used += kLogRecordSize;
     return slot;
 }
 
-// The BCD byte of `value` (0 to 165): the usual digits up to 99, and above
-// that a tens digit past 9, as only a malformed byte holds.
-std::uint8_t bcd(int value)
-{
-    int tens = value / 10 < 15 ? value / 10 : 15;
-    return static_cast<std::uint8_t>(tens << 4 | (value - tens * 10));
-}
-
-// The reading byte nearest to `millivolts`: a byte b stands for
-// 1.57 V + b * (3.3 V - 1.57 V) / 63.
-std::uint8_t reading_byte(int millivolts)
+// The reading that the logger records for `millivolts`: that of the nearest
+// of its 256 steps, step b standing for 1.57 V + b * (3.3 V - 1.57 V) / 63.
+std::int16_t reading_of_millivolts(int millivolts)
 {
     constexpr int kZeroMillivolts = 1570;
     constexpr int kSpanMillivolts = 3300 - kZeroMillivolts;  // per 63 steps
     int steps = ((millivolts - kZeroMillivolts) * 63 + kSpanMillivolts / 2) / kSpanMillivolts;
-    return static_cast<std::uint8_t>(steps < 0 ? 0 : steps > 255 ? 255 : steps);
+    return kReadingOfByte[steps < 0 ? 0 : steps > 255 ? 255 : steps];
 }
 
 // One computer's batteries, in microvolts so that the slow discharge of a
@@ -197,7 +192,7 @@ void switch_on(Batteries& batteries, Random& random)
 
 // Where one record is in time, and whether it uses the serial port.
 struct RecordTime {
-    Date date;
+    CalendarDate date;
     int hour;
     int minute;
     int second;
@@ -205,13 +200,14 @@ struct RecordTime {
 };
 
 // The two 4-bit counts of 20-second units of serial use in one interval.
-std::uint8_t serial_counts(Random& random, int interval)
+void count_serial_use(RecordContents& contents, Random& random, int interval)
 {
     int units_per_interval = interval * 3;
-    int first = random_between(random, 1, units_per_interval < 15 ? units_per_interval : 15);
-    int room = units_per_interval - first;
-    int second = random_below(random, (room < 15 ? room : 15) + 1);
-    return static_cast<std::uint8_t>(second << 4 | first);
+    int low = random_between(random, 1, units_per_interval < 15 ? units_per_interval : 15);
+    int room = units_per_interval - low;
+    contents.serial_low = static_cast<std::uint8_t>(low);
+    contents.serial_high =
+        static_cast<std::uint8_t>(random_below(random, (room < 15 ? room : 15) + 1));
 }
 
 void write_record(LogWriter& writer, const RecordTime& time, Batteries& batteries, Random& random,
@@ -224,26 +220,25 @@ void write_record(LogWriter& writer, const RecordTime& time, Batteries& batterie
     // The port's driver draws current: the lowest reading dips further.
     int main_dip = random_between(random, 30, 120) + (time.serial ? 150 : 0);
 
-    std::uint8_t* r = next_record_slot(writer);
-    std::memset(r, 0, kRecordSize);
-    r[0] = bcd(time.date.year / 100);
-    r[1] = bcd(time.date.year % 100);
-    r[2] = bcd(time.date.month);
-    r[3] = bcd(time.date.day);
-    r[4] = bcd(time.hour);
-    r[5] = bcd(time.minute);
-    r[6] = bcd(time.second);
-    r[8] = static_cast<std::uint8_t>(main_average & 0xFF);
-    r[9] = static_cast<std::uint8_t>(main_average >> 8);
-    r[10] = static_cast<std::uint8_t>(sub_average & 0xFF);
-    r[11] = static_cast<std::uint8_t>(sub_average >> 8);
-    // A reading byte is a step of 27 mV: half a step or more keeps the
-    // highest reading above the average and the lowest below it.
-    r[12] = reading_byte(main_average + random_between(random, 14, 50));
-    r[13] = reading_byte(main_average - main_dip);
-    r[14] = reading_byte(sub_average + random_between(random, 14, 30));
-    r[15] = reading_byte(sub_average - random_between(random, 14, 30));
-    r[18] = time.serial ? serial_counts(random, interval) : 0;
+    RecordContents contents{};
+    contents.date =
+        Date{static_cast<std::int16_t>(time.date.year), static_cast<std::uint8_t>(time.date.month),
+             static_cast<std::uint8_t>(time.date.day)};
+    contents.hour = static_cast<std::int16_t>(time.hour);
+    contents.minute = static_cast<std::int16_t>(time.minute);
+    contents.second = static_cast<std::int16_t>(time.second);
+    BatteryFigures& battery = contents.battery;
+    battery.main_average = static_cast<std::int16_t>(main_average);
+    battery.sub_average = static_cast<std::int16_t>(sub_average);
+    // A reading is a step of 27 mV: half a step or more keeps the highest
+    // reading above the average and the lowest below it.
+    battery.main_highest = reading_of_millivolts(main_average + random_between(random, 14, 50));
+    battery.main_lowest = reading_of_millivolts(main_average - main_dip);
+    battery.sub_highest = reading_of_millivolts(sub_average + random_between(random, 14, 30));
+    battery.sub_lowest = reading_of_millivolts(sub_average - random_between(random, 14, 30));
+    if (time.serial)
+        count_serial_use(contents, random, interval);
+    encode_log_record(contents, next_record_slot(writer));
 
     // About 0.4 mV a minute: a charge lasts some 40 hours of use.
     batteries.main_microvolts -= interval * random_between(random, 350, 500);
@@ -259,8 +254,8 @@ struct UseWindow {
 
 // One block of use: `length` records from interval `first_step` of the
 // window on, with its own seconds and an offset within the interval.
-void write_block(LogWriter& writer, Date date, const UseWindow& window, int first_step, int length,
-                 Batteries& batteries, Random& random)
+void write_block(LogWriter& writer, CalendarDate date, const UseWindow& window, int first_step,
+                 int length, Batteries& batteries, Random& random)
 {
     switch_on(batteries, random);
     int minute_offset = random_below(random, window.interval);
@@ -278,7 +273,7 @@ void write_block(LogWriter& writer, Date date, const UseWindow& window, int firs
 
 // One computer's day of `records` records: one block when the day is light,
 // else two or three, each in its own part of the window.
-void write_computer_day(LogWriter& writer, Date date, const UseWindow& window, int records,
+void write_computer_day(LogWriter& writer, CalendarDate date, const UseWindow& window, int records,
                         Batteries& batteries, Random& random)
 {
     int blocks = records < window.steps / 6 ? 1 : random_between(random, 2, 3);
@@ -301,7 +296,7 @@ void write_computer_day(LogWriter& writer, Date date, const UseWindow& window, i
 constexpr int kMaxComputers = 8;
 
 // A day's records, shared out among as many computers as they need.
-void write_day(LogWriter& writer, Date date, const UseWindow& window, std::uint64_t records,
+void write_day(LogWriter& writer, CalendarDate date, const UseWindow& window, std::uint64_t records,
                Batteries* computers, Random& random)
 {
     std::uint64_t per_computer = static_cast<std::uint64_t>(window.steps) * 3 / 4;
@@ -315,7 +310,7 @@ void write_day(LogWriter& writer, Date date, const UseWindow& window, std::uint6
 }
 
 // How much a day is used, relative to the others: weekends less.
-int use_weight(Date date, Random& random)
+int use_weight(CalendarDate date, Random& random)
 {
     int weekday = weekday_of(date);
     if (weekday == 6)
@@ -327,7 +322,7 @@ int use_weight(Date date, Random& random)
 
 // The date of record `d` of a log of distinct dates, `calendar` being the
 // d-th day from the start date.
-Date distinct_date(const Options& options, std::uint64_t d, Date calendar)
+CalendarDate distinct_date(const Options& options, std::uint64_t d, CalendarDate calendar)
 {
     constexpr std::uint64_t kValues = 166;  // BCD values 0 to 165
     if (options.date_pattern == "month-and-day-values")
@@ -345,7 +340,7 @@ void write_log(LogWriter& writer, const Options& options)
     UseWindow window{options.first_hour, options.interval,
                      (options.last_hour - options.first_hour + 1) * 60 / options.interval};
     Batteries computers[kMaxComputers];
-    Date date{options.start_year, options.start_month, options.start_day};
+    CalendarDate date{options.start_year, options.start_month, options.start_day};
 
     if (options.distinct_dates) {
         for (std::uint64_t d = 0; d < options.records; ++d, date = next_date(date))
@@ -357,7 +352,7 @@ void write_log(LogWriter& writer, const Options& options)
     // running sums gives exactly `records` in all.
     std::vector<int> weights(options.days);
     double total_weight = 0;
-    Date weighed = date;
+    CalendarDate weighed = date;
     for (std::uint64_t d = 0; d < options.days; ++d, weighed = next_date(weighed)) {
         weights[d] = use_weight(weighed, random);
         total_weight += weights[d];
@@ -376,14 +371,28 @@ void write_log(LogWriter& writer, const Options& options)
     }
 }
 
-void print_usage()
-{
-    std::fputs("usage: battrep-genlog [--records N] [--days D] [--interval 1|5] [--seed S]\n"
-               "                      [--hours START,END] [--start YYYY-MM-DD] [--distinct-dates]\n"
-               "                      [--date-pattern calendar|month-and-day-values|days-past-31] "
-               "OUTPUT\n",
-               stderr);
-}
+constexpr const char* kUsage =
+    "usage: battrep-genlog [--records N] [--days D] [--interval 1|5] [--seed S]\n"
+    "                      [--hours START,END] [--start YYYY-MM-DD] [--distinct-dates]\n"
+    "                      [--date-pattern calendar|month-and-day-values|days-past-31] OUTPUT\n"
+    "       battrep-genlog --help\n";
+
+constexpr const char* kHelp =
+    "Writes a made-up battery log to OUTPUT (\"-\": standard output); the same\n"
+    "options and seed always give the same bytes.\n"
+    "\n"
+    "  --records N          records in all (10000)\n"
+    "  --days D             the consecutive days they fall on (28)\n"
+    "  --interval 1|5       minutes from one record to the next (5)\n"
+    "  --seed S             the seed of the made-up figures (1)\n"
+    "  --hours START,END    use between START:00 and END:59 (8,20)\n"
+    "  --start YYYY-MM-DD   the first day (1997-04-01)\n"
+    "  --distinct-dates     one record on each of N consecutive days instead\n"
+    "  --date-pattern P     the dates of --distinct-dates: calendar (the days\n"
+    "                       from --start), month-and-day-values (every month and\n"
+    "                       day value 0 to 165) or days-past-31 (days 0 to 99 of\n"
+    "                       months 1 to 12), year after year\n"
+    "  -h, --help           show this help and exit\n";
 
 bool parse_count(const char* text, std::uint64_t& value)
 {
@@ -400,6 +409,10 @@ bool parse_options(int argc, char** argv, Options& options)
         std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         bool ok = true;
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return true;
+        }
         if (arg == "--distinct-dates") {
             options.distinct_dates = true;
             continue;
@@ -452,8 +465,16 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!parse_options(argc, argv, options)) {
-        print_usage();
+        std::fputs(kUsage, stderr);
         return 2;
+    }
+    if (options.help) {
+        if (std::fputs(kUsage, stdout) < 0 || std::fputs("\n", stdout) < 0 ||
+            std::fputs(kHelp, stdout) < 0 || std::fflush(stdout) != 0) {
+            std::fputs("battrep-genlog: writing the help failed\n", stderr);
+            return 1;
+        }
+        return 0;
     }
     bool to_stdout = std::strcmp(options.output, "-") == 0;
     std::FILE* file = to_stdout ? stdout : std::fopen(options.output, "wb");
@@ -462,7 +483,7 @@ int main(int argc, char** argv)
                      std::strerror(errno));
         return 1;
     }
-    LogWriter writer{file, std::vector<std::uint8_t>(kRecordsPerWrite * kRecordSize)};
+    LogWriter writer{file, std::vector<std::uint8_t>(kRecordsPerWrite * kLogRecordSize)};
     write_log(writer, options);
     flush_records(writer);
     if ((to_stdout ? std::fflush(file) : std::fclose(file)) != 0 || writer.failed) {

@@ -3,7 +3,7 @@
 //   LogRecordFields r{.year = 1997, .month = 4, .day = 2, .hour = 9, .minute = 40};
 //   std::string log = log_of({r, r2});
 //
-// Date and time fields are written as BCD; `raw_*` set a byte as it is, for
+// The record encoder writes the fields; `raw_*` set a byte as it is, for
 // malformed records (a BCD digit above 9, say).
 #pragma once
 
@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "log/record_encoder.h"
 
 struct LogRecordFields {
     int year = 1997;
@@ -33,31 +35,28 @@ struct LogRecordFields {
     std::optional<std::uint8_t> raw_minute = {};
 };
 
-inline std::uint8_t bcd(int value)
-{
-    return static_cast<std::uint8_t>((value / 10) << 4 | value % 10);
-}
-
 // The 20 bytes of one record.
 inline std::string record_bytes(const LogRecordFields& r)
 {
-    std::uint8_t b[20] = {};
-    b[0] = bcd(r.year / 100);
-    b[1] = bcd(r.year % 100);
-    b[2] = r.raw_month ? *r.raw_month : bcd(r.month);
-    b[3] = bcd(r.day);
-    b[4] = r.raw_hour ? *r.raw_hour : bcd(r.hour);
-    b[5] = r.raw_minute ? *r.raw_minute : bcd(r.minute);
-    b[6] = bcd(r.second);
-    b[8] = static_cast<std::uint8_t>(r.main_average & 0xFF);
-    b[9] = static_cast<std::uint8_t>(r.main_average >> 8);
-    b[10] = static_cast<std::uint8_t>(r.sub_average & 0xFF);
-    b[11] = static_cast<std::uint8_t>(r.sub_average >> 8);
-    b[12] = r.main_highest;
-    b[13] = r.main_lowest;
-    b[14] = r.sub_highest;
-    b[15] = r.sub_lowest;
-    b[18] = r.serial;
+    RecordContents contents{
+        .date = {static_cast<std::int16_t>(r.year), static_cast<std::uint8_t>(r.month),
+                 static_cast<std::uint8_t>(r.day)},
+        .hour = static_cast<std::int16_t>(r.hour),
+        .minute = static_cast<std::int16_t>(r.minute),
+        .second = static_cast<std::int16_t>(r.second),
+        .battery = {static_cast<std::int16_t>(r.main_average), kReadingOfByte[r.main_highest],
+                    kReadingOfByte[r.main_lowest], static_cast<std::int16_t>(r.sub_average),
+                    kReadingOfByte[r.sub_highest], kReadingOfByte[r.sub_lowest]},
+        .serial_low = static_cast<std::uint8_t>(r.serial & 0x0F),
+        .serial_high = static_cast<std::uint8_t>(r.serial >> 4)};
+    std::uint8_t b[kLogRecordSize];
+    encode_log_record(contents, b);
+    if (r.raw_month)
+        b[kMonthOffset] = *r.raw_month;
+    if (r.raw_hour)
+        b[kHourOffset] = *r.raw_hour;
+    if (r.raw_minute)
+        b[kMinuteOffset] = *r.raw_minute;
     return std::string(reinterpret_cast<const char*>(b), sizeof b);
 }
 

@@ -6,6 +6,8 @@
 # waits some seconds for it, and a server or service started from inside a
 # test keeps the test's output pipe open, so CTest would wait for it for
 # ever. The fixture's own output goes to /dev/null for the same reason.
+# The start also clears drive C of whatever an earlier run left there
+# (wine_start.sh), so every run starts from the same prefix.
 #
 # Sets wine_discovery_options for gtest_discover_tests (tests are listed
 # when CTest starts, so the build needs no wine, with time for a fresh
@@ -18,8 +20,7 @@ set(wine_environment WINEDEBUG=-all WINEPREFIX=${BATTREP_WINE_PREFIX})
 # prefix travels with the emulator.
 set(CMAKE_CROSSCOMPILING_EMULATOR env ${wine_environment} ${BATTREP_WINE})
 
-add_test(NAME wine.start COMMAND sh -c
-  "exec >/dev/null 2>&1; mkdir -p \"$WINEPREFIX\" && \"$0\" -p && \"$1\" wineboot"
+add_test(NAME wine.start COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/wine_start.sh
   ${BATTREP_WINESERVER} ${BATTREP_WINE})
 add_test(NAME wine.stop COMMAND ${BATTREP_WINESERVER} -k)
 set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${wine_environment}")
