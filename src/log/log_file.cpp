@@ -19,6 +19,10 @@ namespace {
 constexpr std::size_t kRecordsPerRead = (128 << 10) / kLogRecordSize;
 constexpr std::size_t kBlockSize = kRecordsPerRead * kLogRecordSize;
 
+// Below this many records a date, on average, a log is read by one thread
+// when the number of threads is left to the reader.
+constexpr std::size_t kFewestRecordsADate = 8;
+
 // The open log, closed when it goes out of scope, whatever path the reading
 // takes.
 struct OpenLog {
@@ -228,11 +232,30 @@ LogReading read_in_stretches(std::FILE* stream, std::uint64_t records, int threa
     return fold_stretch(stream, 0, records * kLogRecordSize, window, days);
 }
 
+// Whether the log's first block holds few records a date: taking a stretch's
+// days into the list then costs what folding them on the stretch's thread
+// saved (battrep -4 on a million distinct dates 0.65 s on 15 threads, 0.57 s
+// on one).
+bool few_records_a_date(std::FILE* stream, std::uint64_t size)
+{
+    std::vector<std::uint8_t> block(kBlockSize);
+    std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockSize, size));
+    std::optional<std::size_t> got = read_at(stream, 0, block.data(), wanted);
+    std::size_t count = got ? *got / kLogRecordSize : 0;
+    std::size_t dates = count > 0 ? 1 : 0;
+    for (std::size_t i = 1; i < count; ++i)
+        dates += date_bytes_at(&block[i * kLogRecordSize]) !=
+                 date_bytes_at(&block[(i - 1) * kLogRecordSize]);
+    return dates * kFewestRecordsADate > count;
+}
+
 // How many threads read a log of `size` bytes when `threads` are asked for.
-int threads_for(std::uint64_t size, int threads)
+int threads_for(std::FILE* stream, std::uint64_t size, int threads)
 {
     if (threads == 0)
-        threads = size < kSmallestLogForThreads ? 1 : usable_cores();
+        threads = size < kSmallestLogForThreads || few_records_a_date(stream, size)
+                      ? 1
+                      : usable_cores();
     std::uint64_t records = size / kLogRecordSize;
     return static_cast<int>(std::max<std::uint64_t>(1, std::min<std::uint64_t>(threads, records)));
 }
@@ -249,7 +272,7 @@ LogReading read_log_days(std::FILE* stream, const WindowSettings& window, DayLis
         return LogReading::unopened;
     std::setvbuf(stream, nullptr, _IONBF, 0);  // reads are large already
     std::optional<std::uint64_t> size = listener ? std::nullopt : positional_size(stream);
-    int readers = size ? threads_for(*size, threads) : 1;
+    int readers = size ? threads_for(stream, *size, threads) : 1;
     if (readers == 1)
         return read_in_order(stream, window, days, listener, context);
     return read_in_stretches(stream, *size / kLogRecordSize, readers, window, days);

@@ -53,7 +53,8 @@ constexpr std::uint64_t kSmallestLogForThreads = 1 << 20;
 // Reads the whole log from `stream` (as open_log_stream gives it, nullptr
 // for a log that could not be opened) into `days` (empty), marked in
 // `window`, and closes it. `threads` is how many threads may read it: 0
-// for the cores the process may use (one below kSmallestLogForThreads).
+// for the cores the process may use (one below kSmallestLogForThreads, and
+// one for a log whose dates hold few records each).
 // One thread reads a log that cannot be read by position, and every log
 // with a `listener`, which then sees every block with `context`. Throws
 // std::bad_alloc when its buffers cannot be had, with the log closed and

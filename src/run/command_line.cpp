@@ -39,6 +39,8 @@ const char* const kHelpText =
 #endif
     "\n"
     "Environment:\n"
+    "  BATTREP_THREADS  how many threads read a large log: 1 to 1024; empty or\n"
+    "                   unset, the cores the program may use\n"
     "  BATTREP_CHARSET  utf-8 (utf8) or shift_jis (sjis, cp932): the character set\n"
 #ifdef _WIN32
     "                   of the Japanese texts; empty or unset, Shift-JIS where\n"
