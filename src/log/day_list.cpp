@@ -49,11 +49,12 @@ void make_room_for_day(DayList& list)
         return;
     std::vector<std::uint32_t> larger(list.index.empty() ? kSmallestIndex : list.index.size() * 2,
                                       0);
-    for (std::size_t day = 0; day < list.date_keys.size(); ++day) {
-        std::size_t place = home_place(list.date_keys[day], larger.size());
+    std::uint32_t day = 0;
+    for (std::uint32_t key : list.date_keys) {
+        std::size_t place = home_place(key, larger.size());
         while (larger[place] != 0)
             place = next_place(place, larger.size());
-        larger[place] = static_cast<std::uint32_t>(day + 1);
+        larger[place] = ++day;
     }
     list.index.swap(larger);
 }
@@ -182,6 +183,8 @@ std::uint32_t date_bytes(const std::uint8_t* record)
 const std::uint8_t* fold_run(DayEntry& day, std::uint32_t date, const std::uint8_t* next,
                              const std::uint8_t* end, const std::int8_t* columns)
 {
+    if (next == end || date_bytes(next) != date)
+        return next;  // a date of one record: nothing to copy
     DayEntry folded = day;
     for (; next != end && date_bytes(next) == date; next += kLogRecordSize)
         fold_record(folded, decode_log_record(next),
