@@ -1,8 +1,10 @@
 #include "log/log_file.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -260,6 +262,175 @@ int threads_for(std::FILE* stream, std::uint64_t size, int threads)
     return static_cast<int>(std::max<std::uint64_t>(1, std::min<std::uint64_t>(threads, records)));
 }
 
+// The record listing of the log, made by several threads and written by
+// this one in log order. The log is cut into chunks of a block's records;
+// each worker takes the next chunk, makes its text in a slot of its own and
+// marks it ready; this thread writes the slots in chunk order and frees
+// them. A chunk waits for its slot (chunk number modulo the slots) to be
+// free, so that at most that many texts are held.
+struct ListingWork {
+    std::FILE* stream = nullptr;
+    std::uint64_t records = 0;
+    RecordFormatter format = nullptr;
+    std::mutex mutex;
+    std::condition_variable made;   // a text is ready, or a worker gave up
+    std::condition_variable freed;  // a slot is free, or the writing ended
+    int waiting = 0;                // workers waiting for a free slot
+    std::vector<std::string> texts;  // one slot per chunk in flight
+    std::vector<bool> ready;
+    std::uint64_t chunks = 0;
+    std::uint64_t next_chunk = 0;  // the next chunk a worker takes
+    std::uint64_t written = 0;     // chunks written so far
+    bool stop = false;             // the writing ended: workers take no more
+    bool gave_up = false;          // a worker could not make a text
+};
+
+// Reads chunk `chunk` into `block` and makes its text into `text` through
+// `page` (an Output that `text` captures). Returns false when the chunk
+// cannot be read.
+bool make_chunk_text(ListingWork& work, std::uint64_t chunk, std::vector<std::uint8_t>& block,
+                     Output& page, std::string& text)
+{
+    std::uint64_t first = chunk * kRecordsPerRead;
+    std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(kRecordsPerRead, work.records - first));
+    std::optional<std::size_t> got =
+        read_at(work.stream, first * kLogRecordSize, block.data(), count * kLogRecordSize);
+    if (!got || *got < count * kLogRecordSize)
+        return false;
+    text.clear();
+    capture_output(page, &text);
+    work.format(page, block.data(), count);
+    flush_output(page);
+    return true;
+}
+
+void make_listing_texts(ListingWork& work)
+{
+    try {
+        auto page = std::make_unique<Output>();
+        std::vector<std::uint8_t> block(kBlockSize);
+        std::string text;
+        for (;;) {
+            std::uint64_t chunk;
+            {
+                std::unique_lock lock(work.mutex);
+                if (work.stop || work.gave_up || work.next_chunk == work.chunks)
+                    return;
+                chunk = work.next_chunk++;
+                ++work.waiting;
+                work.freed.wait(lock, [&] {
+                    return work.stop || chunk < work.written + work.texts.size();
+                });
+                --work.waiting;
+                if (work.stop)
+                    return;
+            }
+            bool made = make_chunk_text(work, chunk, block, *page, text);
+            std::lock_guard lock(work.mutex);
+            if (!made) {
+                work.gave_up = true;
+            } else {
+                std::size_t slot = static_cast<std::size_t>(chunk % work.texts.size());
+                work.texts[slot].swap(text);
+                work.ready[slot] = true;
+            }
+            work.made.notify_one();
+        }
+    } catch (const std::bad_alloc&) {
+        std::lock_guard lock(work.mutex);
+        work.gave_up = true;
+        work.made.notify_one();
+    }
+}
+
+// Writes the texts of the chunks in order to `out`, as the workers make
+// them. Returns whether all were written; false when output failed or a
+// worker gave up (`work.gave_up`).
+bool write_listing_texts(ListingWork& work, Output& out)
+{
+    std::string text;
+    for (std::uint64_t chunk = 0; chunk < work.chunks; ++chunk) {
+        std::size_t slot = static_cast<std::size_t>(chunk % work.texts.size());
+        {
+            std::unique_lock lock(work.mutex);
+            work.made.wait(lock, [&] { return work.ready[slot] || work.gave_up; });
+            if (!work.ready[slot])
+                return false;
+            text.swap(work.texts[slot]);
+            work.ready[slot] = false;
+            work.written = chunk + 1;
+            if (work.waiting > 0)
+                work.freed.notify_all();
+        }
+        put_text(out, text);
+        if (out.failed)
+            return false;
+    }
+    return true;
+}
+
+// Lists the log's `records` whole records on `threads` threads, their days
+// already read, and sets `listed` to the records whose lines were written.
+// Returns LogReading::stopped when output failed, no_memory when a worker
+// could not make a text (memory, or a read that failed), else complete.
+LogReading list_on_threads(std::FILE* stream, std::uint64_t records, int threads,
+                           RecordFormatter format, Output& out, std::uint64_t& listed)
+{
+    listed = 0;
+    ListingWork work;
+    work.stream = stream;
+    work.records = records;
+    work.format = format;
+    work.chunks = (records + kRecordsPerRead - 1) / kRecordsPerRead;
+    try {
+        work.texts.resize(static_cast<std::size_t>(threads) * 4);
+        work.ready.resize(work.texts.size());
+    } catch (const std::bad_alloc&) {
+        return LogReading::no_memory;
+    }
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<std::size_t>(threads));
+    for (int k = 0; k < threads; ++k) {
+        try {
+            workers.emplace_back(make_listing_texts, std::ref(work));
+        } catch (const std::system_error&) {
+            break;
+        } catch (const std::bad_alloc&) {
+            break;
+        }
+    }
+    bool whole = !workers.empty() && write_listing_texts(work, out);
+    {
+        std::lock_guard lock(work.mutex);
+        work.stop = true;
+        work.freed.notify_all();
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    listed = std::min(records, work.written * kRecordsPerRead);
+    if (whole)
+        return LogReading::complete;
+    return out.failed ? LogReading::stopped : LogReading::no_memory;
+}
+
+// The record listing's listener on one thread: the block's records go to
+// the Output at `context` as they are read, but for the first `skipped`
+// records of the log, listed before.
+struct OneThreadListing {
+    RecordFormatter format;
+    Output* out;
+    std::uint64_t skipped;
+};
+
+bool list_block(void* context, const std::uint8_t* records, std::size_t count)
+{
+    auto& listing = *static_cast<OneThreadListing*>(context);
+    std::size_t skip = static_cast<std::size_t>(std::min<std::uint64_t>(listing.skipped, count));
+    listing.skipped -= skip;
+    listing.format(*listing.out, records + skip * kLogRecordSize, count - skip);
+    return !listing.out->failed;
+}
+
 }  // namespace
 
 std::FILE* open_log_stream(const std::string& path) { return open_for_reading(path, false); }
@@ -276,4 +447,32 @@ LogReading read_log_days(std::FILE* stream, const WindowSettings& window, DayLis
     if (readers == 1)
         return read_in_order(stream, window, days, listener, context);
     return read_in_stretches(stream, *size / kLogRecordSize, readers, window, days);
+}
+
+LogReading list_log_days(std::FILE* stream, const WindowSettings& window, DayList& days,
+                         int threads, RecordFormatter format, Output& out)
+{
+    OpenLog log{stream};
+    if (!stream)
+        return LogReading::unopened;
+    std::setvbuf(stream, nullptr, _IONBF, 0);  // reads are large already
+    std::optional<std::uint64_t> size = positional_size(stream);
+    int readers = size ? threads_for(stream, *size, threads) : 1;
+    std::uint64_t listed = 0;
+    if (readers > 1) {
+        std::uint64_t records = *size / kLogRecordSize;
+        if (read_in_stretches(stream, records, readers, window, days) == LogReading::complete) {
+            LogReading listing = list_on_threads(stream, records, readers, format, out, listed);
+            if (listing != LogReading::no_memory)
+                return listing;
+        }
+        // The days could not be had, or a listing's text could not be made:
+        // one thread reads the log again and lists the records after those
+        // listed.
+        days = DayList();
+        if (std::fseek(stream, 0, SEEK_SET) != 0)
+            return LogReading::unreadable;
+    }
+    OneThreadListing listing{format, &out, listed};
+    return read_in_order(stream, window, days, list_block, &listing);
 }

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "log/day_list.h"
+#include "platform/output.h"
 #include "settings/window.h"
 
 // The log that both programs read when no path is given.
@@ -41,6 +42,11 @@ enum class LogReading {
 // those of them that did, before memory ran out), in log order. Returns
 // false to stop the reading.
 using BlockListener = bool (*)(void* context, const std::uint8_t* records, std::size_t count);
+
+// Writes the text of the `count` whole records at `records` to `out`: the
+// record listing's lines. Called on any thread, each with an Output of its
+// own.
+using RecordFormatter = void (*)(Output& out, const std::uint8_t* records, std::size_t count);
 
 // Opens the log at `path` (a DOS or host path) as plain bytes. Returns
 // nullptr when it cannot be opened or is a folder.
@@ -62,3 +68,14 @@ constexpr std::uint64_t kSmallestLogForThreads = 1 << 20;
 LogReading read_log_days(std::FILE* stream, const WindowSettings& window, DayList& days,
                          int threads = 1, BlockListener listener = nullptr,
                          void* context = nullptr);
+
+// read_log_days for the record listing: the text `format` makes of every
+// record goes to `out` in log order, once the record's day has joined
+// `days`; the reading stops when `out` fails (LogReading::stopped). On one
+// thread each block is listed as it is read. On several, the days are read
+// first; then the texts of stretches of records are made on every thread
+// and written in order. When memory runs out or a read fails on the way,
+// the log is read again on one thread, which lists as it goes and so ends
+// as one thread always does.
+LogReading list_log_days(std::FILE* stream, const WindowSettings& window, DayList& days,
+                         int threads, RecordFormatter format, Output& out);

@@ -1,5 +1,7 @@
 #include "report/volts.h"
 
+#include <atomic>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -65,25 +67,31 @@ int format_volts(std::int16_t value, VoltsUnit unit, char* text)
 namespace {
 
 // Both units by value, millivolts second; a length of 0 marks a text not
-// yet made.
-VoltsText volts_cache[2][1 << 16];
+// yet made. Each text is one word, stored and loaded whole, so that the
+// threads that list a log's records in parallel share the cache: two that
+// make the same text store the same word.
+static_assert(sizeof(VoltsText) == sizeof(std::uint64_t));
+std::atomic<std::uint64_t> volts_cache[2][1 << 16];
 
 // Makes the text of `value` into `cached` and returns it.
-VoltsText cache_volts(VoltsText& cached, std::int16_t value, VoltsUnit unit)
+VoltsText cache_volts(std::atomic<std::uint64_t>& cached, std::int16_t value, VoltsUnit unit)
 {
     char text[kVoltsTextSize];
-    cached.length = static_cast<std::uint8_t>(format_volts(value, unit, text));
-    std::memcpy(cached.text, text, sizeof cached.text);
-    return cached;
+    VoltsText volts{};
+    volts.length = static_cast<std::uint8_t>(format_volts(value, unit, text));
+    std::memcpy(volts.text, text, sizeof volts.text);
+    cached.store(std::bit_cast<std::uint64_t>(volts), std::memory_order_relaxed);
+    return volts;
 }
 
 }  // namespace
 
 VoltsText volts_text(std::int16_t value, VoltsUnit unit)
 {
-    VoltsText& cached =
+    std::atomic<std::uint64_t>& cached =
         volts_cache[unit == VoltsUnit::millivolts][static_cast<std::uint16_t>(value)];
-    return cached.length != 0 ? cached : cache_volts(cached, value, unit);
+    auto volts = std::bit_cast<VoltsText>(cached.load(std::memory_order_relaxed));
+    return volts.length != 0 ? volts : cache_volts(cached, value, unit);
 }
 
 void battery_volts_texts(const BatteryFigures& battery, VoltsText texts[6])

@@ -47,24 +47,21 @@ int finish(Output& out, Output& err, Failure failure, const std::string& path)
     return 1;
 }
 
-// The record listing rides on the reading: each block's records are listed
-// once they have joined the days, and the reading stops when output is lost.
-bool list_records(void* output, const std::uint8_t* records, std::size_t count)
+// The record listing's lines of `count` whole records.
+void list_records(Output& out, const std::uint8_t* records, std::size_t count)
 {
-    Output& out = *static_cast<Output*>(output);
     for (std::size_t i = 0; i < count; ++i)
         print_record_line(out, decode_log_record(records + i * kLogRecordSize));
-    return !out.failed;
 }
 
 // Reads the whole log into `days` on up to `threads` threads; in the
-// record listing, lists each record once its day has taken it in, on one.
+// record listing, lists each record once its day has taken it in.
 Failure read_log_file(const CommandLine& command, const WindowSettings& window, int threads,
                       DayList& days, Output& out, LogOpener open_log)
 {
     std::FILE* log = open_log(command.log_path);
     if (command.mode == ReportMode::record_listing)
-        return failure_of(read_log_days(log, window, days, 1, list_records, &out));
+        return failure_of(list_log_days(log, window, days, threads, list_records, out));
     return failure_of(read_log_days(log, window, days, threads));
 }
 

@@ -77,6 +77,8 @@ std::vector<LogCase> log_cases()
             random_log(random, dates_of({{.year = 2000, .month = 3, .day = 1}}), 1, 1000);
     cases.back().log += random_log(random, ordinary, 50, 30);
     cases.push_back({"fewer records than threads", random_log(random, malformed, 5, 1)});
+    // 60,000 records: the listing is made in ten chunks or so.
+    cases.push_back({"many blocks", random_log(random, ordinary, 3000, 40)});
     cases.push_back(
         {"a partial last record", random_log(random, ordinary, 200, 20) + "\x19\x97\x05"});
     cases.push_back({"an empty log", ""});
@@ -96,9 +98,14 @@ TEST(ThreadsTest, EveryThreadCountGivesTheOneThreadReport)
             SCOPED_TRACE(mode);
             const ProgramRun one = sandbox.run({mode}, {.env = {{"BATTREP_THREADS", "1"}}});
             ASSERT_EQ(one.status, 0) << one.err;
-            for (const char* threads : kThreadCounts)
-                EXPECT_EQ(sandbox.run({mode}, {.env = {{"BATTREP_THREADS", threads}}}), one)
-                    << "BATTREP_THREADS=" << threads;
+            for (const char* threads : kThreadCounts) {
+                // Compared whole, not shown: a diff of such outputs takes
+                // more memory than the test has.
+                const ProgramRun run = sandbox.run({mode}, {.env = {{"BATTREP_THREADS", threads}}});
+                EXPECT_TRUE(run == one)
+                    << "BATTREP_THREADS=" << threads << " differs: " << run.out.size()
+                    << " bytes out, err " << run.err;
+            }
         }
     }
 }
