@@ -260,7 +260,10 @@ void put_page(Output& out, const PageInput& input, const DayList& list)
     PageDays days = {list, page_figures_of(list, input.window), placed_days_of(list)};
     put_head(out, input.log_path);
     put_summary(out, input, days);
-    if (list.days.empty()) {
+    if (list.days.empty() && (input.range.has_from || input.range.has_to)) {
+        put_text(out, "<p class=\"empty\">この期間の記録がありません。<span class=\"en\">The log "
+                      "holds no records in the range.</span></p>\n");
+    } else if (list.days.empty()) {
         put_text(out, "<p class=\"empty\">記録がありません。<span class=\"en\">The log holds no "
                       "records.</span></p>\n");
     } else {

@@ -403,7 +403,8 @@ TEST_F(HtmlPageTest, RangeWithoutDaysSaysSo)
 {
     sandbox.write_log(log_of(varied_records()));
     const PageDom page(page_of_log({"--from", "2001-01-01"}));
-    EXPECT_NE(find_first(page.root(), "p", "empty"), nullptr);
+    EXPECT_EQ(text_of(find_first(page.root(), "p", "empty")),
+              "この期間の記録がありません。The log holds no records in the range.");
     EXPECT_EQ(find_first(page.root(), "table"), nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,6 +85,22 @@ inline std::vector<std::vector<std::string>> day_table_rows(const PageDom& page)
             rows.push_back(texts_of(children(row, "td")));
     return rows;
 }
+
+// Writes a log made up by battrep-genlog as `log` in the sandbox: `days`
+// days from 1990-01-01 of `records_per_day` records on average, one a
+// minute while the computer runs, as people log for years.
+inline void write_generated_log(const Sandbox& sandbox, const std::string& log, long days,
+                                long records_per_day = 250)
+{
+    const std::string command =
+        "'" BATTREP_GENLOG_PROGRAM "' --records " + std::to_string(days * records_per_day) +
+        " --days " + std::to_string(days) + " --interval 1 --seed 3 --start 1990-01-01 '" +
+        sandbox.path(log) + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// The settings of the generated logs: 8:00 to 19:59, one record a minute.
+inline const char* const kGeneratedSettings = "8,19,1\n";
 
 class HtmlPageTest : public testing::Test {
 protected:
