@@ -68,6 +68,8 @@ h2,h3,summary,.key{break-after:avoid}
 svg{max-width:100%;height:auto;break-inside:avoid}
 tr{break-inside:avoid}
 thead{display:table-header-group}
+table{font-size:8pt}
+th,td{padding:0 .3em}
 }
 </style>
 )";

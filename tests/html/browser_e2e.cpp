@@ -163,8 +163,8 @@ TEST_F(HtmlBrowserPageTest, TwentyYearsFitAPhone)
 // Twenty years at 1280 px: loaded and printed within bounds a loaded
 // machine holds (it takes about 1 s and 3 s on a development machine);
 // under print media every section after the first starts a page, no chart
-// or heading is split from what follows, every table header repeats and
-// no footer does.
+// or heading is split from what follows, every table header repeats, no
+// footer does, and nothing is wider than the paper.
 TEST_F(HtmlBrowserPageTest, TwentyYearsLoadAndPrint)
 {
     write_twenty_years_page();
@@ -186,6 +186,9 @@ TEST_F(HtmlBrowserPageTest, TwentyYearsLoadAndPrint)
     EXPECT_EQ(json_number(json, "headingsAlone"), 0) << json;
     EXPECT_EQ(json_number(json, "repeatedHeads"), 20 + 1 + 1) << "a table a year, months, totals";
     EXPECT_EQ(json_number(json, "footers"), 0) << json;
+    // As wide as A4's printed area, nothing is cut at the page's edge.
+    EXPECT_LE(json_number(json, "documentWidth", "print"), json_number(json, "pageWidth", "print"))
+        << json;
 }
 
 TEST(HtmlBrowserTest, SamplePageHoldsItsCharts)

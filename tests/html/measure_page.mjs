@@ -17,6 +17,7 @@ import { pathToFileURL } from 'node:url';
 
 const [chromium, profile, pageFile, widthText, pdfFile] = process.argv.slice(2);
 const width = Number(widthText);
+const kPrintedWidth = 718;
 const flags = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                '--disable-component-update', '--disable-sync', '--remote-debugging-pipe',
                `--user-data-dir=${profile}`, 'about:blank'];
@@ -110,6 +111,8 @@ function printLayout() {
         repeatedHeads: [...document.querySelectorAll('thead')]
             .filter((t) => getComputedStyle(t).display === 'table-header-group').length,
         footers: document.querySelectorAll('tfoot').length,
+        documentWidth: document.documentElement.scrollWidth,
+        pageWidth: document.documentElement.clientWidth,
     };
 }
 
@@ -131,6 +134,10 @@ async function main() {
     await send('Page.navigate', { url: pathToFileURL(pageFile).href }, sessionId);
     await loaded;
     const report = { loadMs: Date.now() - start, ...(await evaluate(sessionId, layout)) };
+    // Under print media, as wide as A4's printed area (210 mm less Chromium's
+    // margins of about 10 mm a side).
+    await send('Emulation.setDeviceMetricsOverride',
+        { width: kPrintedWidth, height: 1000, deviceScaleFactor: 1, mobile: false }, sessionId);
     await send('Emulation.setEmulatedMedia', { media: 'print' }, sessionId);
     report.print = await evaluate(sessionId, printLayout);
     await send('Emulation.setEmulatedMedia', { media: '' }, sessionId);
