@@ -37,12 +37,6 @@ std::string find_program(const std::string& name)
     return "";
 }
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 // Chromium's command for a run of its own, with nothing of the user's or
 // the network's: a fresh profile in `profile`, no background fetches. Its
 // sandbox cannot start as root, as CI runs.
@@ -59,21 +53,26 @@ std::string chromium_command(const std::string& chromium, const std::string& pro
     return command;
 }
 
+// What `command` writes on its standard output, checked to end well.
+std::string output_of(const std::string& command)
+{
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return "";
+    std::string output;
+    char chunk[65536];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+        output.append(chunk, got);
+    EXPECT_EQ(pclose(pipe), 0) << command;
+    return output;
+}
+
 // The document Chromium has built from the page at `file`.
 std::string dumped_dom(const std::string& chromium, const std::string& profile,
                        const std::string& file)
 {
-    const std::string command =
-        chromium_command(chromium, profile) + " --dump-dom 'file://" + file + "' 2>/dev/null";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return "";
-    std::string dom;
-    char chunk[65536];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
-        dom.append(chunk, got);
-    EXPECT_EQ(pclose(pipe), 0) << command;
-    return dom;
+    return output_of(chromium_command(chromium, profile) + " --dump-dom 'file://" + file +
+                     "' 2>/dev/null");
 }
 
 // The number at `key` in the JSON object `json`, after the text `within`
@@ -98,15 +97,7 @@ std::string measured(const std::string& chromium, const Sandbox& sandbox, const 
         "timeout 300 node '" BATTREP_SOURCE_DIR "/tests/html/measure_page.mjs' '" + chromium +
         "' '" + sandbox.path("profile-" + std::to_string(width)) + "' '" + sandbox.path(page) +
         "' " + std::to_string(width) + (print ? " '" + sandbox.path(page) + "'" : "");
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return "";
-    std::string json;
-    char chunk[4096];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
-        json.append(chunk, got);
-    EXPECT_EQ(pclose(pipe), 0) << command;
-    return json;
+    return output_of(command);
 }
 
 class HtmlBrowserPageTest : public testing::Test {
@@ -121,8 +112,7 @@ protected:
 
     void write_sample_page()
     {
-        sandbox.write_settings(read_file(BATTREP_SOURCE_DIR "/examples/battrep.env"));
-        sandbox.write_log(read_file(BATTREP_SOURCE_DIR "/examples/battlog.log"));
+        write_sample(sandbox);
         ASSERT_EQ(run_html(sandbox, {"-o", "page.html"}).status, 0);
     }
 
@@ -176,7 +166,7 @@ TEST_F(HtmlBrowserPageTest, TwentyYearsLoadAndPrint)
         SCOPED_TRACE(paper);
         EXPECT_GT(json_number(json, "pages", paper), 5) << json;
         EXPECT_LE(json_number(json, "ms", paper), 120'000) << json;
-        EXPECT_TRUE(read_file(sandbox.path("page.html." + std::string(paper) + ".pdf"))
+        EXPECT_TRUE(file_text(sandbox.path("page.html." + std::string(paper) + ".pdf"))
                         .starts_with("%PDF-"));
     }
     EXPECT_NE(json.find("\"sectionBreaks\":[\"page\",\"page\",\"page\",\"page\",\"page\"]"),
@@ -198,8 +188,7 @@ TEST(HtmlBrowserTest, SamplePageHoldsItsCharts)
         GTEST_SKIP() << "chromium is not installed";
     Sandbox sandbox;
     add_html_program(sandbox);
-    sandbox.write_settings(read_file(BATTREP_SOURCE_DIR "/examples/battrep.env"));
-    sandbox.write_log(read_file(BATTREP_SOURCE_DIR "/examples/battlog.log"));
+    write_sample(sandbox);
     const ProgramRun run = run_html(sandbox, {"-o", "sample.html"});
     ASSERT_EQ(run.status, 0) << run.err;
 

@@ -265,11 +265,7 @@ std::vector<LogRecordFields> varied_records()
 // records at the sample's 5 minutes.
 TEST_F(HtmlPageTest, HeatMapCellsHoldEachDaysRunningTime)
 {
-    std::ifstream settings(BATTREP_SOURCE_DIR "/examples/battrep.env", std::ios::binary);
-    std::ifstream log(BATTREP_SOURCE_DIR "/examples/battlog.log", std::ios::binary);
-    sandbox.write_settings(
-        {std::istreambuf_iterator<char>(settings), std::istreambuf_iterator<char>()});
-    sandbox.write_log({std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()});
+    write_sample(sandbox);
     const PageDom page(page_of_log());
     const std::vector<ListedDay> listed = listed_days(battrep_report("-4"));
     const std::vector<const GumboNode*> cells = find_all(page.root(), "rect", "cell");

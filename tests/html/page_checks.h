@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,6 +56,19 @@ inline std::vector<std::string> texts_of(const std::vector<const GumboNode*>& no
 inline double number_attribute(const GumboNode* node, std::string_view name)
 {
     return std::stod(attribute(node, name));
+}
+
+inline std::string file_text(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Puts the bundled sample's settings and log in the sandbox.
+inline void write_sample(const Sandbox& sandbox)
+{
+    sandbox.write_settings(file_text(BATTREP_SOURCE_DIR "/examples/battrep.env"));
+    sandbox.write_log(file_text(BATTREP_SOURCE_DIR "/examples/battlog.log"));
 }
 
 // Days since 1970-01-01 of a calendar date, from the standard library's

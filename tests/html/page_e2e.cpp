@@ -49,6 +49,31 @@ std::vector<long> bar_counts(const PageDom& page)
     return counts;
 }
 
+// Checks that every band and average lies inside its panel's plot, whose
+// units are millivolts below the top of the scale, and that the plot has a
+// height and two units for each of its `days` days.
+void expect_marks_inside_plots(const PageDom& page, long days)
+{
+    const std::vector<const GumboNode*> plots = find_all(page.root(), "svg", "plot");
+    ASSERT_EQ(plots.size(), 2u);
+    for (const GumboNode* plot : plots) {
+        const std::vector<long> view = numbers_in(attribute(plot, "viewBox"));
+        ASSERT_EQ(view.size(), 4u);
+        EXPECT_EQ(view[2], 2 * days) << "two units a day";
+        EXPECT_GT(view[3], 0) << "a plot of no height";
+        for (const GumboNode* band : find_all(plot, "rect", "band")) {
+            const long y = std::stol(attribute(band, "y")),
+                       height = std::stol(attribute(band, "height"));
+            EXPECT_TRUE(y >= 0 && height >= 0 && y + height <= view[3])
+                << y << " " << height << " " << view[3];
+        }
+        for (const GumboNode* average : find_all(plot, "path", "average")) {
+            const std::vector<long> d = numbers_in(attribute(average, "d"));  // "Mx yh2"
+            EXPECT_TRUE(d[1] >= 0 && d[1] <= view[3]) << attribute(average, "d");
+        }
+    }
+}
+
 // Three dates, out of calendar order, the first of them coming back after
 // the others, with records inside and outside the window.
 const std::vector<LogRecordFields> kThreeDays = {
@@ -268,27 +293,14 @@ TEST_F(HtmlPageTest, FlatFiguresGetAScale)
 {
     sandbox.write_log(log_of({{.hour = 9, .main_average = 1570, .sub_average = 1570}}));
     const PageDom page(page_of_log());
-    const std::vector<const GumboNode*> plots = find_all(page.root(), "svg", "plot");
-    ASSERT_EQ(plots.size(), 2u);
-    for (const GumboNode* plot : plots) {
-        const std::vector<long> view = numbers_in(attribute(plot, "viewBox"));
-        ASSERT_EQ(view.size(), 4u);
-        EXPECT_GT(view[3], 0) << "a plot of no height";
-        const GumboNode* band = find_first(plot, "rect", "band");
-        const double y = number_attribute(band, "y");
-        EXPECT_TRUE(y >= 0 && y <= view[3]) << y;
-        const std::vector<long> average =
-            numbers_in(attribute(find_first(plot, "path", "average"), "d"));
-        EXPECT_TRUE(average[1] >= 0 && average[1] <= view[3]) << average[1];
-    }
+    expect_marks_inside_plots(page, 1);
     const std::vector<std::string> labels =
         texts_of(find_all(find_first(page.root(), "svg", "main"), "text", "volts-label"));
     EXPECT_EQ(labels, (std::vector<std::string>{"1.57", "1.58"}));
 }
 
-// Every band and average lies inside its panel's plot, whose units are
-// millivolts below the top of the scale, for figures at the ends of their
-// ranges too; the scale's labels are volts.
+// Figures at the ends of their ranges stay inside their panels too; the
+// scale's labels are volts.
 TEST_F(HtmlPageTest, BatteryFiguresStayInsideTheirPanels)
 {
     sandbox.write_log(log_of({{.day = 1, .hour = 9, .main_average = 0x8000, .sub_average = 0x7FFF},
@@ -300,23 +312,7 @@ TEST_F(HtmlPageTest, BatteryFiguresStayInsideTheirPanels)
                                .main_lowest = 255,
                                .sub_highest = 255}}));
     const PageDom page(page_of_log());
-    const std::vector<const GumboNode*> plots = find_all(page.root(), "svg", "plot");
-    ASSERT_EQ(plots.size(), 2u);
-    for (const GumboNode* plot : plots) {
-        const std::vector<long> view = numbers_in(attribute(plot, "viewBox"));
-        ASSERT_EQ(view.size(), 4u);
-        EXPECT_EQ(view[2], 4) << "two units a day";
-        for (const GumboNode* band : find_all(plot, "rect", "band")) {
-            const long y = std::stol(attribute(band, "y")),
-                       height = std::stol(attribute(band, "height"));
-            EXPECT_TRUE(y >= 0 && height >= 0 && y + height <= view[3])
-                << y << " " << height << " " << view[3];
-        }
-        for (const GumboNode* average : find_all(plot, "path", "average")) {
-            const std::vector<long> d = numbers_in(attribute(average, "d"));  // "Mx yh2"
-            EXPECT_TRUE(d[1] >= 0 && d[1] <= view[3]) << attribute(average, "d");
-        }
-    }
+    expect_marks_inside_plots(page, 2);
     for (const std::string& label : texts_of(find_all(page.root(), "text", "volts-label")))
         EXPECT_TRUE(is_volts_text(label)) << label;
 }
@@ -365,11 +361,7 @@ TEST_F(HtmlPageTest, LogPathIsEscaped)
 // daily chart gives them, and the day table as its day listing.
 TEST_F(HtmlPageTest, SampleAsBattrepReportsIt)
 {
-    std::ifstream settings(BATTREP_SOURCE_DIR "/examples/battrep.env", std::ios::binary);
-    std::ifstream log(BATTREP_SOURCE_DIR "/examples/battlog.log", std::ios::binary);
-    sandbox.write_settings(
-        {std::istreambuf_iterator<char>(settings), std::istreambuf_iterator<char>()});
-    sandbox.write_log({std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()});
+    write_sample(sandbox);
     const PageDom page(page_of_log());
     expect_day_table_of_battrep(page);
 
