@@ -58,6 +58,17 @@ void put_grid_line(Output& out, int left, int right, std::int64_t y, std::string
     put_text(out, "\">");
 }
 
+// "1997/05/12〜1997/06/08", for the charts' labels.
+std::string dates_text(std::int64_t first_day, std::int64_t last_day)
+{
+    LineRoom room;
+    Line line = line_in(room);
+    append_date(line, date_of_day_number(first_day));
+    append_text(line, "〜");
+    append_date(line, date_of_day_number(last_day));
+    return std::string(line_text(line));
+}
+
 // --- Battery chart ---------------------------------------------------------
 
 // A panel: its heading above the plot, the volts labels left of it, the
@@ -386,12 +397,19 @@ void put_battery_panel(Output& out, const std::vector<PlacedDay>& days, const Ca
 {
     std::vector<Place> places = places_of(days, axis);
     bool main = battery == Battery::main;
-    std::string label =
-        main ? "メインバッテリ (main battery) の電圧, " : "サブバッテリ (sub battery) の電圧, ";
+    VoltsScale scale = volts_scale(places, battery);
+    std::string label = main ? "メインバッテリの電圧 (main battery volts) "
+                             : "サブバッテリの電圧 (sub battery volts) ";
+    label += dates_text(days.front().day_number, days.back().day_number) + ", ";
     label += kSpanWords[static_cast<int>(axis.span)];
     label += ", ";
     label += heading;
-    VoltsScale scale = volts_scale(places, battery);
+    label += ": 最小〜最大の帯と平均の線 (a band from the lowest to the highest reading and a line "
+             "through the averages), ";
+    label += text_of(volts_text(static_cast<std::int16_t>(scale.bottom), VoltsUnit::hundredths));
+    label += "〜";
+    label += text_of(volts_text(static_cast<std::int16_t>(scale.top), VoltsUnit::hundredths));
+    label += " V";
     int top_millivolts = scale.top * kMillivoltsPerHundredth;
     std::string chart_class = main ? "battery-chart main " : "battery-chart sub ";
     chart_class += kPlaceClass[static_cast<int>(axis.span)];
@@ -516,8 +534,9 @@ void put_heat_year(Output& out, const PlacedDay* from, const PlacedDay* to,
     int year = from->day->date.year;
     std::int64_t jan_first = day_number_of({static_cast<std::int16_t>(year), 1, 1});
     std::int64_t jan_first_monday = jan_first - weekday_of(jan_first);
-    std::string label = std::to_string(year) + "年の日別使用時間 (running hours per day in " +
-                        std::to_string(year) + ", " + std::to_string(to - from) + " 日 days)";
+    std::string label = std::to_string(year) + "年の日ごとの使用時間 (running hours per day in " +
+                        std::to_string(year) + ", " + std::to_string(to - from) +
+                        " 日 days in the log; darker is longer)";
     put_svg_start(out, "heat-map", kHeatWidth, kHeatHeight, label);
     put_text(out, "<text class=\"year-label\" x=\"0\" y=\"12\">");
     put_number(out, year);
@@ -715,8 +734,9 @@ void put_daily_use_chart(Output& out, const DayList& list, const WindowSettings&
     std::int64_t first = std::max(placed.days.front().day_number, last - days + 1);
     std::vector<PlacedDay> shown = placed_days_from(placed.days, first);
     std::int64_t rows_bottom = kSlotsTop + (last - first + 1) * kSlotRowHeight;
-    std::string label = "日別の使用 (daily use), " + std::to_string(last - first + 1) +
-                        " 日 days, " + std::to_string(shown.size()) + " 日 in the log";
+    std::string label = "時間帯ごとの使用 (time slots in use, day by day) " +
+                        dates_text(first, last) + ", " + std::to_string(shown.size()) +
+                        " 日 days in the log: 停止 idle, 使用 running, シリアル使用 serial use";
     put_svg_start(out, "daily-chart", slot_chart_width(window), rows_bottom + kSlotsTop, label);
     CellTexts cells = cell_texts(window);
     for (const PlacedDay& day : shown)

@@ -129,7 +129,8 @@ TEST_F(HtmlPageTest, DayTableHoldsTheDayListingAndTheTotals)
 TEST_F(HtmlPageTest, SectionsTablesAndCharts)
 {
     sandbox.write_log(log_of(kThreeDays));
-    const PageDom page(page_of_log());
+    const std::string html = page_of_log();
+    const PageDom page(html);
     std::vector<std::string> ids;
     for (const GumboNode* section : find_all(page.root(), "section"))
         ids.push_back(attribute(section, "id"));
@@ -156,8 +157,11 @@ TEST_F(HtmlPageTest, SectionsTablesAndCharts)
     }
     // Two battery panels, one heat map year, the slot grid and the bars.
     EXPECT_EQ(charts, 5u);
+    // Nothing that would leave the page.
     EXPECT_EQ(find_first(page.root(), "script"), nullptr);
     EXPECT_EQ(find_first(page.root(), "link"), nullptr);
+    EXPECT_EQ(html.find("://"), std::string::npos);
+    EXPECT_EQ(html.find("url("), std::string::npos);
     EXPECT_EQ(page.error_count(), 0);
 }
 
