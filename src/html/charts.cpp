@@ -283,7 +283,8 @@ void put_calendar_ticks(Output& out, const CalendarAxis& axis, std::int64_t last
     std::int64_t last_month = month_index_of_day(last_day);
     if (last_month - first_month + 1 >= 2) {
         std::int64_t step = 1;
-        for (std::int64_t candidate : {1, 2, 3, 6, 12, 24, 60, 120, 240, 600, 1200, 2400, 6000}) {
+        for (std::int64_t candidate : {1, 2, 3, 6, 12, 24, 60, 120, 240, 600, 1200, 2400, 6000,
+                                       12000, 24000, 60000, 120000}) {
             step = candidate;
             if ((last_month - first_month) / step + 1 <= kMostMonthLabels)
                 break;
