@@ -1,6 +1,9 @@
 // battrep-html's command line: GNU-style options and at most one log path.
 //
-//   battrep-html [-o FILE] [--settings FILE] [LOG]
+//   battrep-html [-o FILE] [--settings FILE] [--from DATE] [--to DATE] [LOG]
+//
+// A DATE is YYYY-MM-DD or YYYY/MM/DD and must be a calendar date; --from
+// after --to is a usage error too.
 //
 // Options may stand before, between or after the operands; "--" ends them.
 // An option's argument is the rest of its word ("-oFILE", "--output=FILE")
@@ -10,6 +13,7 @@
 
 #include <string>
 
+#include "html/page_calendar.h"
 #include "log/log_file.h"
 
 enum class HtmlAction {
@@ -26,6 +30,7 @@ struct HtmlOptions {
     std::string output_path;
     bool settings_given = false;  // else battrep.env is looked for as battrep does
     std::string settings_path;
+    DateRange range;  // the days the page covers
     std::string problem;
 };
 

@@ -175,9 +175,12 @@ TEST_F(FailingAllocationTest, EveryAllocationOfACapturedRun)
                 if (failing_new_failed() && !(on_threads(threads) && r.status == 0)) {
                     EXPECT_EQ(r.status, 1);
                     EXPECT_EQ(r.err, kNoMemory);
-                    // What was written before stays, whole lines of the report.
+                    // What was written before stays: whole lines of a report;
+                    // of a page, the part that filled the output's buffer.
                     EXPECT_EQ(r.out, whole.out.substr(0, r.out.size()));
-                    EXPECT_TRUE(r.out.empty() || r.out.back() == '\n');
+                    if (program.mode != nullptr) {
+                        EXPECT_TRUE(r.out.empty() || r.out.back() == '\n');
+                    }
                 } else {
                     EXPECT_EQ(r.status, 0);
                     EXPECT_EQ(r.err, "");
