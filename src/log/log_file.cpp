@@ -72,6 +72,17 @@ LogReading read_in_order(std::FILE* stream, const WindowSettings& window, DayLis
     return failed ? LogReading::unreadable : LogReading::complete;
 }
 
+// read_in_order from the start of a log that reads by position may have
+// read (whose position that moves on Windows); a stream that cannot seek
+// has been read by no one.
+LogReading read_in_order_from_start(std::FILE* stream, const WindowSettings& window, DayList& days,
+                                    BlockListener listener, void* context)
+{
+    if (positional_size(stream) && std::fseek(stream, 0, SEEK_SET) != 0)
+        return LogReading::unreadable;
+    return read_in_order(stream, window, days, listener, context);
+}
+
 // One thread's part of the log: the whole records from byte `first` to byte
 // `end`, and the days they make.
 struct Stretch {
@@ -255,9 +266,8 @@ bool few_records_a_date(std::FILE* stream, std::uint64_t size)
 int threads_for(std::FILE* stream, std::uint64_t size, int threads)
 {
     if (threads == 0)
-        threads = size < kSmallestLogForThreads || few_records_a_date(stream, size)
-                      ? 1
-                      : usable_cores();
+        threads =
+            size < kSmallestLogForThreads || few_records_a_date(stream, size) ? 1 : usable_cores();
     std::uint64_t records = size / kLogRecordSize;
     return static_cast<int>(std::max<std::uint64_t>(1, std::min<std::uint64_t>(threads, records)));
 }
@@ -273,9 +283,9 @@ struct ListingWork {
     std::uint64_t records = 0;
     RecordFormatter format = nullptr;
     std::mutex mutex;
-    std::condition_variable made;   // a text is ready, or a worker gave up
-    std::condition_variable freed;  // a slot is free, or the writing ended
-    int waiting = 0;                // workers waiting for a free slot
+    std::condition_variable made;    // a text is ready, or a worker gave up
+    std::condition_variable freed;   // a slot is free, or the writing ended
+    int waiting = 0;                 // workers waiting for a free slot
     std::vector<std::string> texts;  // one slot per chunk in flight
     std::vector<bool> ready;
     std::uint64_t chunks = 0;
@@ -292,7 +302,8 @@ bool make_chunk_text(ListingWork& work, std::uint64_t chunk, std::vector<std::ui
                      Output& page, std::string& text)
 {
     std::uint64_t first = chunk * kRecordsPerRead;
-    std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(kRecordsPerRead, work.records - first));
+    std::size_t count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kRecordsPerRead, work.records - first));
     std::optional<std::size_t> got =
         read_at(work.stream, first * kLogRecordSize, block.data(), count * kLogRecordSize);
     if (!got || *got < count * kLogRecordSize)
@@ -318,9 +329,8 @@ void make_listing_texts(ListingWork& work)
                     return;
                 chunk = work.next_chunk++;
                 ++work.waiting;
-                work.freed.wait(lock, [&] {
-                    return work.stop || chunk < work.written + work.texts.size();
-                });
+                work.freed.wait(
+                    lock, [&] { return work.stop || chunk < work.written + work.texts.size(); });
                 --work.waiting;
                 if (work.stop)
                     return;
@@ -445,7 +455,7 @@ LogReading read_log_days(std::FILE* stream, const WindowSettings& window, DayLis
     std::optional<std::uint64_t> size = listener ? std::nullopt : positional_size(stream);
     int readers = size ? threads_for(stream, *size, threads) : 1;
     if (readers == 1)
-        return read_in_order(stream, window, days, listener, context);
+        return read_in_order_from_start(stream, window, days, listener, context);
     return read_in_stretches(stream, *size / kLogRecordSize, readers, window, days);
 }
 
@@ -470,9 +480,7 @@ LogReading list_log_days(std::FILE* stream, const WindowSettings& window, DayLis
         // one thread reads the log again and lists the records after those
         // listed.
         days = DayList();
-        if (std::fseek(stream, 0, SEEK_SET) != 0)
-            return LogReading::unreadable;
     }
     OneThreadListing listing{format, &out, listed};
-    return read_in_order(stream, window, days, list_block, &listing);
+    return read_in_order_from_start(stream, window, days, list_block, &listing);
 }

@@ -18,7 +18,9 @@ std::optional<std::uint64_t> positional_size(std::FILE* stream);
 
 // Reads up to `size` bytes at `offset` of the file behind `stream` into
 // `buffer`, whatever other threads read. Returns the bytes read, fewer than
-// `size` only at the end of the file; nothing on a read error.
+// `size` only at the end of the file; nothing on a read error. On Windows
+// it moves the file's own position: a stream read front to back after it
+// must be put back at its start.
 std::optional<std::size_t> read_at(std::FILE* stream, std::uint64_t offset, void* buffer,
                                    std::size_t size);
 
