@@ -72,6 +72,14 @@ LogReading read_in_order(std::FILE* stream, const WindowSettings& window, DayLis
     return failed ? LogReading::unreadable : LogReading::complete;
 }
 
+// The listener of a RecordFold on one thread: the whole takes every block.
+bool take_block(void* context, const std::uint8_t* records, std::size_t count)
+{
+    auto* fold = static_cast<RecordFold*>(context);
+    fold->take(fold->whole, records, count);
+    return true;
+}
+
 // read_in_order from the start of a log that reads by position may have
 // read (whose position that moves on Windows); a stream that cannot seek
 // has been read by no one.
@@ -89,14 +97,17 @@ struct Stretch {
     std::uint64_t first;
     std::uint64_t end;
     DayList days;
+    void* part = nullptr;  // of the program's RecordFold, when there is one
     LogReading reading = LogReading::complete;
 };
 
-// Merges the records of [first, end) of the log into `days`, read by
-// position in blocks. A log that ends early (cut while it is read) ends
-// the stretch there.
+// Merges the records of [first, end) of the log into `days`, and takes
+// them into `part` of `fold` when both are given, read by position in
+// blocks. A log that ends early (cut while it is read) ends the stretch
+// there.
 LogReading fold_stretch(std::FILE* stream, std::uint64_t first, std::uint64_t end,
-                        const WindowSettings& window, DayList& days)
+                        const WindowSettings& window, DayList& days,
+                        const RecordFold* fold = nullptr, void* part = nullptr)
 {
     try {
         std::vector<std::uint8_t> block(kBlockSize);
@@ -109,6 +120,8 @@ LogReading fold_stretch(std::FILE* stream, std::uint64_t first, std::uint64_t en
             std::size_t count = *got / kLogRecordSize;
             if (merge_log_records(days, block.data(), count, window) < count)
                 return LogReading::no_memory;
+            if (part)
+                fold->take(part, block.data(), count);
             if (*got < wanted)
                 break;
             offset += wanted;
@@ -170,7 +183,7 @@ std::vector<Stretch> stretches_of(std::FILE* stream, std::uint64_t records, int 
 // Folds every stretch but the first on a thread of its own (on this one
 // where no thread can be started), the first here into `days`.
 LogReading fold_stretches(std::FILE* stream, const WindowSettings& window, DayList& days,
-                          std::vector<Stretch>& stretches)
+                          std::vector<Stretch>& stretches, const RecordFold* fold)
 {
     std::vector<std::thread> workers;
     std::vector<Stretch*> left;
@@ -179,8 +192,8 @@ LogReading fold_stretches(std::FILE* stream, const WindowSettings& window, DayLi
     for (std::size_t k = 1; k < stretches.size(); ++k) {
         Stretch& s = stretches[k];
         try {
-            workers.emplace_back([stream, &window, &s] {
-                s.reading = fold_stretch(stream, s.first, s.end, window, s.days);
+            workers.emplace_back([stream, &window, &s, fold] {
+                s.reading = fold_stretch(stream, s.first, s.end, window, s.days, fold, s.part);
             });
         } catch (const std::system_error&) {
             left.push_back(&s);  // reserved: this cannot throw
@@ -188,9 +201,10 @@ LogReading fold_stretches(std::FILE* stream, const WindowSettings& window, DayLi
             left.push_back(&s);
         }
     }
-    LogReading first = fold_stretch(stream, stretches[0].first, stretches[0].end, window, days);
+    LogReading first = fold_stretch(stream, stretches[0].first, stretches[0].end, window, days,
+                                    fold, stretches[0].part);
     for (Stretch* s : left)
-        s->reading = fold_stretch(stream, s->first, s->end, window, s->days);
+        s->reading = fold_stretch(stream, s->first, s->end, window, s->days, fold, s->part);
     for (std::thread& worker : workers)
         worker.join();
     return first;
@@ -202,7 +216,7 @@ LogReading fold_stretches(std::FILE* stream, const WindowSettings& window, DayLi
 // records, onto `days` itself. Stops at the first stretch whose reading
 // failed, with its failure.
 LogReading take_stretches(std::FILE* stream, const WindowSettings& window, DayList& days,
-                          std::vector<Stretch>& stretches)
+                          std::vector<Stretch>& stretches, const RecordFold* fold)
 {
     for (std::size_t k = 1; k < stretches.size(); ++k) {
         Stretch& s = stretches[k];
@@ -217,32 +231,68 @@ LogReading take_stretches(std::FILE* stream, const WindowSettings& window, DayLi
             if (reading != LogReading::complete)
                 return reading;
         }
+        if (s.part) {
+            try {
+                fold->merge(fold->whole, s.part);
+            } catch (const std::bad_alloc&) {
+                return LogReading::no_memory;
+            }
+        }
     }
     return LogReading::complete;
+}
+
+// Gives each stretch after the first a part of `fold`, the first its whole.
+void give_parts(std::vector<Stretch>& stretches, const RecordFold* fold)
+{
+    if (!fold)
+        return;
+    stretches[0].part = fold->whole;
+    for (std::size_t k = 1; k < stretches.size(); ++k)
+        stretches[k].part = fold->new_part(fold->whole);
+}
+
+void free_parts(std::vector<Stretch>& stretches, const RecordFold* fold)
+{
+    if (!fold)
+        return;
+    for (std::size_t k = 1; k < stretches.size(); ++k)
+        if (stretches[k].part)
+            fold->free_part(stretches[k].part);
 }
 
 // Memory that runs out while several threads hold days of their own may
 // be enough for one: the log is then read again by one thread, which
 // decides. Otherwise the first failure in log order is the reading's.
 LogReading read_in_stretches(std::FILE* stream, std::uint64_t records, int threads,
-                             const WindowSettings& window, DayList& days)
+                             const WindowSettings& window, DayList& days,
+                             const RecordFold* fold = nullptr)
 {
     LogReading reading;
     {
         std::vector<Stretch> stretches = stretches_of(stream, records, threads);
-        reading = fold_stretches(stream, window, days, stretches);
+        try {
+            give_parts(stretches, fold);
+            reading = fold_stretches(stream, window, days, stretches, fold);
+        } catch (const std::bad_alloc&) {
+            reading = LogReading::no_memory;
+        }
         bool short_of_memory = reading == LogReading::no_memory;
         for (const Stretch& s : stretches)
             short_of_memory |= s.reading == LogReading::no_memory;
         if (!short_of_memory && reading == LogReading::complete)
-            reading = take_stretches(stream, window, days, stretches);
+            reading = take_stretches(stream, window, days, stretches, fold);
         else if (short_of_memory)
             reading = LogReading::no_memory;
+        free_parts(stretches, fold);
     }
     if (reading != LogReading::no_memory)
         return reading;
     days = DayList();
-    return fold_stretch(stream, 0, records * kLogRecordSize, window, days);
+    if (fold)
+        fold->clear(fold->whole);
+    return fold_stretch(stream, 0, records * kLogRecordSize, window, days, fold,
+                        fold ? fold->whole : nullptr);
 }
 
 // Whether the log's first block holds few records a date: taking a stretch's
@@ -446,17 +496,20 @@ bool list_block(void* context, const std::uint8_t* records, std::size_t count)
 std::FILE* open_log_stream(const std::string& path) { return open_for_reading(path, false); }
 
 LogReading read_log_days(std::FILE* stream, const WindowSettings& window, DayList& days,
-                         int threads, BlockListener listener, void* context)
+                         int threads, const RecordFold* fold)
 {
     OpenLog log{stream};
     if (!stream)
         return LogReading::unopened;
     std::setvbuf(stream, nullptr, _IONBF, 0);  // reads are large already
-    std::optional<std::uint64_t> size = listener ? std::nullopt : positional_size(stream);
+    std::optional<std::uint64_t> size = positional_size(stream);
     int readers = size ? threads_for(stream, *size, threads) : 1;
-    if (readers == 1)
-        return read_in_order_from_start(stream, window, days, listener, context);
-    return read_in_stretches(stream, *size / kLogRecordSize, readers, window, days);
+    if (readers > 1)
+        return read_in_stretches(stream, *size / kLogRecordSize, readers, window, days, fold);
+    if (!fold)
+        return read_in_order_from_start(stream, window, days, nullptr, nullptr);
+    return read_in_order_from_start(stream, window, days, take_block,
+                                    const_cast<RecordFold*>(fold));
 }
 
 LogReading list_log_days(std::FILE* stream, const WindowSettings& window, DayList& days,

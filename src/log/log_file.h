@@ -43,6 +43,22 @@ enum class LogReading {
 // false to stop the reading.
 using BlockListener = bool (*)(void* context, const std::uint8_t* records, std::size_t count);
 
+// A program's own fold of the records beside the days (battrep-html's
+// charges, say). A log read by one thread is taken into `whole` in log
+// order. On several threads, each stretch after the first is taken into a
+// part of its own, as if it were a log of its own, and the parts are then
+// merged into `whole` in log order: `merge` must give what taking all the
+// records into `whole` would have. Each of these may throw std::bad_alloc,
+// which the reading takes as memory running out.
+struct RecordFold {
+    void* whole;
+    void* (*new_part)(void* whole);  // an empty part, as `whole` was at the start
+    void (*take)(void* part, const std::uint8_t* records, std::size_t count);
+    void (*merge)(void* whole, void* part);  // `part`, the next stretch's, into `whole`
+    void (*free_part)(void* part);
+    void (*clear)(void* whole);  // back to no records, for a reading that starts over
+};
+
 // Writes the text of the `count` whole records at `records` to `out`: the
 // record listing's lines. Called on any thread, each with an Output of its
 // own.
@@ -61,13 +77,11 @@ constexpr std::uint64_t kSmallestLogForThreads = 1 << 20;
 // `window`, and closes it. `threads` is how many threads may read it: 0
 // for the cores the process may use (one below kSmallestLogForThreads, and
 // one for a log whose dates hold few records each).
-// One thread reads a log that cannot be read by position, and every log
-// with a `listener`, which then sees every block with `context`. Throws
-// std::bad_alloc when its buffers cannot be had, with the log closed and
-// every thread it started ended.
+// One thread reads a log that cannot be read by position. `fold`, when
+// given, takes every record too. Throws std::bad_alloc when its buffers
+// cannot be had, with the log closed and every thread it started ended.
 LogReading read_log_days(std::FILE* stream, const WindowSettings& window, DayList& days,
-                         int threads = 1, BlockListener listener = nullptr,
-                         void* context = nullptr);
+                         int threads = 1, const RecordFold* fold = nullptr);
 
 // read_log_days for the record listing: the text `format` makes of every
 // record goes to `out` in log order, once the record's day has joined
