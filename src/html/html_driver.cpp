@@ -27,11 +27,7 @@ int fail(Output& err, Failure failure, const std::string& path)
 // found beside it as battrep finds them, then as c:\_dat\battrep.env.
 std::string battrep_beside(const std::string& own_path)
 {
-    std::size_t drive = own_path.size() >= 2 && own_path[1] == ':' ? 2 : 0;
-    std::size_t separator = own_path.find_last_of("\\/");
-    std::size_t name_start =
-        separator == std::string::npos || separator < drive ? drive : separator + 1;
-    return own_path.substr(0, name_start) + "battrep";
+    return split_program_path(own_path).folder + "battrep";
 }
 
 Failure read_settings(const HtmlOptions& options, const char* argv0, WindowSettings& window,
@@ -66,7 +62,8 @@ Failure read_days(const std::string& path, const WindowSettings& window, DayList
 }
 
 // Writes the page to `path` through a temporary file beside it, which
-// replaces the file only when the whole page is in it.
+// replaces the file only when the whole page is in it (a device or FIFO is
+// written into directly; see replace_file.h).
 Failure write_page_file(const std::string& path, const PageInput& input)
 {
     auto page = std::make_unique<Output>();
@@ -118,6 +115,10 @@ int run(int argc, const char* const* argv, Output& out, Output& err)
     Failure failure = read_settings(options, argc > 0 ? argv[0] : nullptr, window, settings_path);
     if (failure != Failure::none)
         return fail(err, failure, settings_path);
+
+    // The page never replaces the log it is made from, however FILE names it.
+    if (options.output_given && names_same_file(options.output_path, options.log_path))
+        return fail(err, Failure::file_is_log, options.output_path);
 
     DayList days;
     failure = read_days(options.log_path, window, days);

@@ -113,7 +113,7 @@ void put_summary(Output& out, const PageInput& input, const PageFigures& figures
     put_section_start(out, "summary", "概要", "Summary");
     put_text(out, "<dl class=\"summary\">\n");
     put_term(out, "ログ", "Log");
-    put_text(out, "<code class=\"log-path\">");
+    put_text(out, "<code class=\"log-path\" dir=\"ltr\">");
     put_escaped(out, input.log_path);
     put_text(out, "</code></dd>\n");
     if (!input.list.days.empty()) {

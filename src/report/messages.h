@@ -26,6 +26,7 @@ enum class Failure {
     no_memory,
     output_lost,
     file_unwritable,  // battrep-html's -o FILE
+    file_is_log,      // battrep-html's -o FILE names the log
 };
 
 // The failure that a settings status stands for; none for ok.
