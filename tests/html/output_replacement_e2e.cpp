@@ -1,0 +1,288 @@
+// battrep-html -o FILE against what stands at FILE (POSIX): a symbolic link
+// keeps pointing at the file that gets the page, a device or FIFO is written
+// into and stays, a replaced file keeps its mode and owner, the log itself
+// is refused however it is named, and no signal or failed write leaves a
+// temporary file or a cut page.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "html/html_program.h"
+#include "support/log_builder.h"
+#include "support/program_run_compare.h"
+#include "support/run_program.h"
+#include "support/sample_records.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HtmlReplacementTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        add_html_program(sandbox);
+        sandbox.write_settings(kValidSettings);
+        sandbox.write_log(kAprilRecord + kAprilRecord + kDecemberRecord);
+        sandbox.make_dir("pages");
+    }
+
+    std::string read(const std::string& relative) const
+    {
+        std::ifstream file(sandbox.path(relative), std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    // The names in the folder `folder`.
+    std::set<std::string> names_in(const std::string& folder) const
+    {
+        std::set<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(sandbox.path(folder)))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    std::string page() const
+    {
+        const ProgramRun run = run_html(sandbox, {}, {.stdout_file = "stdout.html"});
+        EXPECT_EQ(run, succeeded_with(""));
+        return read("stdout.html");
+    }
+
+    void link(const std::string& target, const std::string& relative) const
+    {
+        fs::create_symlink(target, sandbox.path(relative));
+    }
+
+    struct stat status_of(const std::string& relative) const
+    {
+        struct stat info = {};
+        EXPECT_EQ(lstat(sandbox.path(relative).c_str(), &info), 0) << relative;
+        return info;
+    }
+
+    Sandbox sandbox;
+};
+
+// A link, relative or absolute, or a chain of them, stays a link, and the
+// file where the links end gets the page, made there when it is missing.
+TEST_F(HtmlReplacementTest, LinkKeepsPointingAtTheFileThatGetsThePage)
+{
+    sandbox.make_dir("elsewhere");
+    sandbox.write_file("pages/real.html", "the old page");
+    link("real.html", "pages/relative.html");
+    link(sandbox.path("pages/real.html"), "pages/absolute.html");
+    link("relative.html", "pages/chain.html");
+    link("../elsewhere/new.html", "pages/dangling.html");
+    for (const char* name : {"relative.html", "absolute.html", "chain.html"}) {
+        sandbox.write_file("pages/real.html", "the old page");
+        EXPECT_EQ(run_html(sandbox, {"-o", std::string("pages/") + name}), succeeded_with(""));
+        EXPECT_TRUE(read("pages/real.html") == page()) << name;
+    }
+    EXPECT_EQ(run_html(sandbox, {"-o", "pages/dangling.html"}), succeeded_with(""));
+    EXPECT_TRUE(read("elsewhere/new.html") == page());
+    EXPECT_EQ(fs::read_symlink(sandbox.path("pages/relative.html")), "real.html");
+    EXPECT_EQ(fs::read_symlink(sandbox.path("pages/absolute.html")),
+              sandbox.path("pages/real.html"));
+    EXPECT_EQ(fs::read_symlink(sandbox.path("pages/chain.html")), "relative.html");
+    EXPECT_EQ(fs::read_symlink(sandbox.path("pages/dangling.html")), "../elsewhere/new.html");
+    EXPECT_EQ(names_in("pages"),
+              (std::set<std::string>{"real.html", "relative.html", "absolute.html", "chain.html",
+                                     "dangling.html"}));
+    EXPECT_EQ(names_in("elsewhere"), std::set<std::string>{"new.html"});
+}
+
+TEST_F(HtmlReplacementTest, LoopOfLinksIsRefused)
+{
+    link("b.html", "pages/a.html");
+    link("a.html", "pages/b.html");
+    EXPECT_EQ(run_html(sandbox, {"-o", "pages/a.html"}),
+              failed_with("Can't write file at pages/a.html\n"));
+    EXPECT_EQ(names_in("pages"), (std::set<std::string>{"a.html", "b.html"}));
+}
+
+// A character device gets the page written into it and stays a device: a
+// null device of the test's own where it may make one (as root), else
+// /dev/null, which only root could replace.
+TEST_F(HtmlReplacementTest, DeviceIsWrittenIntoAndStays)
+{
+    std::string device = sandbox.path("pages/null");
+    if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        if (geteuid() == 0)
+            GTEST_SKIP() << "no device can be made here, and /dev/null is the machine's";
+        device = "/dev/null";
+    }
+    EXPECT_EQ(run_html(sandbox, {"-o", device}), succeeded_with(""));
+    struct stat info = {};
+    ASSERT_EQ(lstat(device.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_EQ(info.st_rdev, makedev(1, 3));
+}
+
+// A link to the program's standard output, as /dev/stdout is: the page goes
+// to standard output, here a file, and the link stays.
+TEST_F(HtmlReplacementTest, LinkToStandardOutputWritesThere)
+{
+    link("/proc/self/fd/1", "pages/stdout");
+    const ProgramRun run =
+        run_html(sandbox, {"-o", "pages/stdout"}, {.stdout_file = "through-link.html"});
+    EXPECT_EQ(run, succeeded_with(""));
+    EXPECT_TRUE(read("through-link.html") == page());
+    EXPECT_EQ(fs::read_symlink(sandbox.path("pages/stdout")), "/proc/self/fd/1");
+}
+
+TEST_F(HtmlReplacementTest, FifoWithAReaderGetsThePage)
+{
+    const std::string fifo = sandbox.path("pages/fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        std::ifstream in(fifo, std::ios::binary);
+        received.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    });
+    const ProgramRun run = run_html(sandbox, {"-o", "pages/fifo"});
+    reader.join();
+    EXPECT_EQ(run, succeeded_with(""));
+    EXPECT_TRUE(received == page());
+    EXPECT_TRUE(S_ISFIFO(status_of("pages/fifo").st_mode));
+    EXPECT_EQ(names_in("pages"), std::set<std::string>{"fifo"});
+}
+
+TEST_F(HtmlReplacementTest, ReplacedFileKeepsItsMode)
+{
+    for (mode_t mode : {0600, 0640, 0604, 0755}) {
+        sandbox.write_file("pages/page.html", "the old page");
+        fs::permissions(sandbox.path("pages/page.html"), static_cast<fs::perms>(mode));
+        EXPECT_EQ(run_html(sandbox, {"-o", "pages/page.html"}), succeeded_with(""));
+        EXPECT_EQ(status_of("pages/page.html").st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_TRUE(read("pages/page.html") == page());
+    }
+}
+
+// A new file gets the mode that the user's umask leaves of 0666.
+TEST_F(HtmlReplacementTest, NewFileGetsTheModeOfTheUmask)
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(run_html(sandbox, {"-o", "pages/page.html"}), succeeded_with(""));
+    EXPECT_EQ(status_of("pages/page.html").st_mode & 07777, 0666 & ~mask);
+}
+
+TEST_F(HtmlReplacementTest, ReplacedFileKeepsItsOwnerAndGroup)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    sandbox.write_file("pages/page.html", "the old page");
+    ASSERT_EQ(chown(sandbox.path("pages/page.html").c_str(), 12345, 23456), 0);
+    EXPECT_EQ(run_html(sandbox, {"-o", "pages/page.html"}), succeeded_with(""));
+    EXPECT_EQ(status_of("pages/page.html").st_uid, 12345u);
+    EXPECT_EQ(status_of("pages/page.html").st_gid, 23456u);
+}
+
+// A hard-linked page is replaced by its name: that name gets the new page,
+// the other name keeps the old one.
+TEST_F(HtmlReplacementTest, HardLinkIsReplacedByItsName)
+{
+    sandbox.write_file("pages/page.html", "the old page");
+    fs::create_hard_link(sandbox.path("pages/page.html"), sandbox.path("pages/other.html"));
+    EXPECT_EQ(run_html(sandbox, {"-o", "pages/page.html"}), succeeded_with(""));
+    EXPECT_TRUE(read("pages/page.html") == page());
+    EXPECT_EQ(read("pages/other.html"), "the old page");
+}
+
+// The log as FILE, however it is named, is refused before anything is
+// written: the log stays, and nothing is made beside it.
+TEST_F(HtmlReplacementTest, LogIsNeverReplaced)
+{
+    const std::string log = read("c/battlog.log");
+    link("battlog.log", "c/link.log");
+    fs::create_hard_link(sandbox.path("c/battlog.log"), sandbox.path("c/hard.log"));
+    const std::vector<std::vector<std::string>> runs = {
+        {"-o", "c/battlog.log"},                              // the default log, by its host path
+        {"-o", "./c/battlog.log"},                            //
+        {"-o", sandbox.path("c/battlog.log")},                //
+        {"-o", "c/link.log"},                                 // a link to it
+        {"-o", "c/hard.log"},                                 // a hard link
+        {"-o", "c:\\battlog.log", "c/battlog.log"},           // the log named by its host path
+        {"-o", "c/../c/battlog.log", "c:/link.log"},          //
+        {"-o", "c/battlog.log", sandbox.path("c/hard.log")},  //
+    };
+    for (const std::vector<std::string>& args : runs) {
+        EXPECT_EQ(run_html(sandbox, args),
+                  failed_with("Can't write the page over its log at " + args[1] + "\n"))
+            << args[1];
+        EXPECT_EQ(read("c/battlog.log"), log);
+        EXPECT_EQ(names_in("c"), (std::set<std::string>{"battlog.log", "link.log", "hard.log"}));
+    }
+}
+
+// A long page: 20,000 days.
+std::string log_of_many_days()
+{
+    std::vector<LogRecordFields> records;
+    for (int n = 0; n < 20000; ++n)
+        records.push_back(
+            {.year = 1990 + n / 372, .month = n / 31 % 12 + 1, .day = n % 31 + 1, .hour = 9});
+    return log_of(records);
+}
+
+// A signal while the page is written: the temporary file goes, the old page
+// stays, and the run ends by that signal.
+TEST_F(HtmlReplacementTest, SignalLeavesNoTemporaryFile)
+{
+    sandbox.write_log(log_of_many_days());
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) {
+        sandbox.write_file("pages/page.html", "the old page");
+        const RunOptions options = {.interruption = Interruption{signal, "pages", ".tmp-"}};
+        const ProgramRun run = run_html(sandbox, {"-o", "pages/page.html"}, options);
+        EXPECT_EQ(run, failed_with("", 128 + signal)) << strsignal(signal);
+        EXPECT_EQ(read("pages/page.html"), "the old page") << strsignal(signal);
+        EXPECT_EQ(names_in("pages"), std::set<std::string>{"page.html"}) << strsignal(signal);
+    }
+}
+
+// A page cut by the file size limit never replaces the old one: with
+// SIGXFSZ ignored the write fails (EFBIG) and the run says so; with it not
+// ignored the signal ends the run. Neither leaves a temporary file.
+TEST_F(HtmlReplacementTest, PageCutByTheFileSizeLimit)
+{
+    sandbox.write_log(log_of_many_days());
+    sandbox.write_file("pages/page.html", "the old page");
+    const long limit = 1 << 20;
+    EXPECT_EQ(run_html(sandbox, {"-o", "pages/page.html"},
+                       {.file_size_limit = limit, .file_size_signal_ignored = true}),
+              failed_with("Can't write file at pages/page.html\n"));
+    EXPECT_EQ(read("pages/page.html"), "the old page");
+    EXPECT_EQ(names_in("pages"), std::set<std::string>{"page.html"});
+    EXPECT_EQ(run_html(sandbox, {"-o", "pages/page.html"}, {.file_size_limit = limit}),
+              failed_with("", 128 + SIGXFSZ));
+    EXPECT_EQ(read("pages/page.html"), "the old page");
+    EXPECT_EQ(names_in("pages"), std::set<std::string>{"page.html"});
+}
+
+// A settings file that is a FIFO counts as none, at once: the fallback is
+// read, and no run waits for a writer.
+TEST_F(HtmlReplacementTest, SettingsFifoIsNeverWaitedOn)
+{
+    fs::remove(sandbox.path("bin/battrep.env"));
+    ASSERT_EQ(mkfifo(sandbox.path("bin/battrep.env").c_str(), 0600), 0);
+    EXPECT_EQ(run_html(sandbox, {"-o", "pages/page.html"}),
+              failed_with("Check your c:\\_dat\\battrep.env\n"));
+    EXPECT_EQ(sandbox.run({"-3"}), failed_with("Check your c:\\_dat\\battrep.env\n"));
+    sandbox.write_file("c/_dat/battrep.env", kValidSettings);
+    EXPECT_EQ(run_html(sandbox, {"-o", "pages/page.html"}), succeeded_with(""));
+    EXPECT_EQ(sandbox.run({"-3"}), succeeded_with(kAprilLine + kAprilLine + kDecemberLine));
+}
+
+}  // namespace
