@@ -10,17 +10,27 @@
 # Sets wine_discovery_options for gtest_discover_tests (tests are listed
 # when CTest starts, so the build needs no wine, with time for a fresh
 # prefix to boot) and wine_test_properties for every test that runs wine.
+#
+# Wine takes the system's code page from the locale of the process that
+# starts it (LC_ALL), and names the files it makes in that locale's
+# character set, which glibc must have: the locales the tests run under are
+# made for the build by the fixture, into a folder of its own (LOCPATH),
+# from the system's locale sources (Debian's locales).
 find_program(BATTREP_WINESERVER wineserver REQUIRED)
+find_program(BATTREP_LOCALEDEF localedef REQUIRED)
 set(BATTREP_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-set(wine_environment WINEDEBUG=-all WINEPREFIX=${BATTREP_WINE_PREFIX})
+set(BATTREP_LOCALES ${CMAKE_BINARY_DIR}/locales)
+set(wine_environment WINEDEBUG=-all WINEPREFIX=${BATTREP_WINE_PREFIX} LOCPATH=${BATTREP_LOCALES})
 
 # Test discovery runs in CTest's own environment, not a test's, so the
 # prefix travels with the emulator.
 set(CMAKE_CROSSCOMPILING_EMULATOR env ${wine_environment} ${BATTREP_WINE})
 
 add_test(NAME wine.start COMMAND sh -c
-  "exec >/dev/null 2>&1; mkdir -p \"$WINEPREFIX\" && \"$0\" -p && \"$1\" wineboot"
-  ${BATTREP_WINESERVER} ${BATTREP_WINE})
+  "exec >/dev/null 2>&1; mkdir -p \"$WINEPREFIX\" \"$LOCPATH\" &&
+   \"$2\" -c -i en_US -f UTF-8 \"$LOCPATH/en_US.UTF-8\" &&
+   \"$2\" -c -i ja_JP -f UTF-8 \"$LOCPATH/ja_JP.UTF-8\" && \"$0\" -p && \"$1\" wineboot"
+  ${BATTREP_WINESERVER} ${BATTREP_WINE} ${BATTREP_LOCALEDEF})
 add_test(NAME wine.stop COMMAND ${BATTREP_WINESERVER} -k)
 set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${wine_environment}")
 set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine ENVIRONMENT "${wine_environment}")
