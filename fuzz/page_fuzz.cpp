@@ -1,7 +1,7 @@
 // The page writer and its escaping on any log bytes and any path bytes. The
 // input is the window (two bytes: the start hour and the hours after it,
 // odd for an interval of 5), the path's length (one byte), the path, then
-// the log. The page must parse without a single fault under the HTML5
+// the log (its first 16 records). The page must parse without a single fault under the HTML5
 // parser the tests use, and the path must reach it only as text: the page
 // with the input's path has the elements and attributes, in order, that the
 // same page with a plain path has.
@@ -20,6 +20,10 @@
 #include "settings/window.h"
 
 namespace {
+
+// A page costs the parser time by its days and columns: a few days show
+// every part of it.
+constexpr std::size_t kMostRecords = 16;
 
 [[noreturn]] void fail(const std::string& what, const std::string& page)
 {
@@ -69,6 +73,20 @@ std::string markup_of(const std::string& page)
     return markup;
 }
 
+// The markup of the page of the same days with a plain path. It depends on
+// the window and the log alone, so it is kept for the next input, which
+// often differs in its path only.
+const std::string& plain_markup(const std::string& window_and_log, const WindowSettings& window,
+                                const DayList& days)
+{
+    static std::string last_input, last_markup;
+    if (window_and_log != last_input || last_markup.empty()) {
+        last_markup = markup_of(page_of("c:\\battlog.log", window, days));
+        last_input = window_and_log;
+    }
+    return last_markup;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -81,12 +99,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t path_size = std::min<std::size_t>(data[2], size - 3);
     const std::string_view path(reinterpret_cast<const char*>(data + 3), path_size);
     const std::uint8_t* log = data + 3 + path_size;
-    const std::size_t records = (size - 3 - path_size) / kLogRecordSize;
+    const std::size_t records = std::min((size - 3 - path_size) / kLogRecordSize, kMostRecords);
 
     DayList days;
     merge_log_records(days, log, records, window);
     const std::string page = page_of(path, window, days);
-    if (markup_of(page) != markup_of(page_of("c:\\battlog.log", window, days)))
+    if (markup_of(page) !=
+        plain_markup(std::string(reinterpret_cast<const char*>(data), 2) +
+                         std::string(reinterpret_cast<const char*>(log), records * kLogRecordSize),
+                     window, days))
         fail("the path changed the page's markup", page);
     return 0;
 }

@@ -143,4 +143,16 @@ TEST_F(FileNamesTest, PathsLongerThan260Characters)
     EXPECT_EQ(names_in(folder), (std::set<std::string>{"lx.log", "page.html", "full.html"}));
 }
 
+#ifdef _WIN32
+// A device is written into, with no temporary file beside it.
+TEST_F(FileNamesTest, DeviceIsWrittenInto)
+{
+    sandbox.write_log(kAprilRecord);
+    for (const char* device : {"NUL", "nul", "c:\\nul"})
+        EXPECT_EQ(run_html(sandbox, {"-o", device}), succeeded_with("")) << device;
+    for (const std::string& name : names_in(""))
+        EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+}
+#endif
+
 }  // namespace

@@ -104,6 +104,18 @@ TEST_F(HtmlOutputFileTest, FileThatCannotBeWritten)
     EXPECT_EQ(pages(), std::set<std::string>{"folder.html"});
 }
 
+// The log as FILE, named otherwise than the log is: refused before anything
+// is written, the log as it was.
+TEST_F(HtmlOutputFileTest, LogIsNeverReplaced)
+{
+    const std::string log = read("c/battlog.log");
+    for (const std::string& page : {std::string("c:/battlog.log"), sandbox.path("c/battlog.log")}) {
+        EXPECT_EQ(run_html(sandbox, {"-o", page}),
+                  failed_with("Can't write the page over its log at " + page + "\n"));
+        EXPECT_EQ(read("c/battlog.log"), log);
+    }
+}
+
 // FILE is named as the log is: a drive path is drive C's own file.
 TEST_F(HtmlOutputFileTest, DrivePathNamesTheFile)
 {
