@@ -84,6 +84,35 @@ Failure write_page_file(const std::string& path, const PageInput& input)
     return commit_replacement(file) ? Failure::none : Failure::file_unwritable;
 }
 
+// The file that gets the page, or "" for standard output: FILE of -o (but
+// "-" is standard output); with no -o, standard output unless it is a
+// terminal, where a page is no use: then a file in the current folder named
+// after the log ("lx.html" for logs/lx.log, "battrep.html" for the default
+// log).
+std::string page_file_of(const HtmlOptions& options, const Output& out)
+{
+    if (options.output_given)
+        return options.output_path == "-" ? "" : options.output_path;
+    if (!output_is_terminal(out))
+        return "";
+    std::string base =
+        options.log_path == kDefaultHtmlLogPath ? "" : split_program_path(options.log_path).base;
+    return (base.empty() ? "battrep" : base) + ".html";
+}
+
+// The line that says where a page written for a terminal went: its full
+// path and its address, for a browser.
+void say_where(Output& err, const std::string& page_file)
+{
+    std::string full = full_path(page_file);
+    put_text(err, "Page saved to ");
+    put_path(err, full);
+    put_text(err, " (");
+    put_text(err, file_url(full));
+    put_text(err, ")\n");
+    flush_output(err);
+}
+
 constexpr std::string_view kUsageLines = "Usage: battrep-html [-o FILE] [--settings FILE] [LOG]\n"
                                          "Try 'battrep-html --help' for more information.\n";
 
@@ -117,8 +146,9 @@ int run(int argc, const char* const* argv, Output& out, Output& err)
         return fail(err, failure, settings_path);
 
     // The page never replaces the log it is made from, however FILE names it.
-    if (options.output_given && names_same_file(options.output_path, options.log_path))
-        return fail(err, Failure::file_is_log, options.output_path);
+    std::string page_file = page_file_of(options, out);
+    if (!page_file.empty() && names_same_file(page_file, options.log_path))
+        return fail(err, Failure::file_is_log, page_file);
 
     DayList days;
     failure = read_days(options.log_path, window, days);
@@ -126,12 +156,16 @@ int run(int argc, const char* const* argv, Output& out, Output& err)
         return fail(err, failure, options.log_path);
 
     PageInput input = {options.log_path, window, days};
-    if (options.output_given) {
-        failure = write_page_file(options.output_path, input);
-        return failure == Failure::none ? 0 : fail(err, failure, options.output_path);
+    if (page_file.empty()) {
+        write_page(out, input);
+        return flush_output(out) ? 0 : fail(err, Failure::output_lost, "");
     }
-    write_page(out, input);
-    return flush_output(out) ? 0 : fail(err, Failure::output_lost, "");
+    failure = write_page_file(page_file, input);
+    if (failure != Failure::none)
+        return fail(err, failure, page_file);
+    if (!options.output_given)
+        say_where(err, page_file);
+    return 0;
 }
 
 }  // namespace

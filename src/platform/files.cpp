@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #ifdef _WIN32
@@ -120,6 +121,18 @@ bool names_same_file(const std::string& a, const std::string& b)
            first.nFileIndexLow == second.nFileIndexLow;
 }
 
+std::string full_path(const std::string& path)
+{
+    std::wstring wide = wide_text(path);
+    DWORD units = wide.empty() ? 0 : GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::wstring full(units, L'\0');
+    units = units == 0 ? 0 : GetFullPathNameW(wide.c_str(), units, full.data(), nullptr);
+    if (units == 0 || units >= full.size())
+        return path;
+    full.resize(units);
+    return utf8_text(full);
+}
+
 std::string own_program_path(const char* argv0)
 {
     std::wstring path(MAX_PATH, L'\0');
@@ -215,6 +228,21 @@ bool names_same_file(const std::string& a, const std::string& b)
            first_info.st_ino == second_info.st_ino;
 }
 
+std::string full_path(const std::string& path)
+{
+    HostPath host = host_path(path);
+    if (host.empty() || host.starts_with('/'))
+        return host;
+    std::string folder(256, '\0');
+    while (!getcwd(folder.data(), folder.size())) {
+        if (errno != ERANGE)
+            return host;
+        folder.resize(folder.size() * 2);
+    }
+    folder.resize(folder.find('\0'));
+    return folder + (folder.ends_with('/') ? "" : "/") + host;
+}
+
 static bool is_executable_file(const std::string& path)
 {
     struct stat info;
@@ -252,6 +280,39 @@ std::string own_program_path(const char* argv0)
 }
 
 #endif
+
+static bool is_url_safe(char c, std::size_t at)
+{
+    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    bool drive_colon = c == ':' && at == 1;
+    return letter || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
+           c == '/' || drive_colon;
+}
+
+std::string file_url(const std::string& full)
+{
+    std::string path = full;
+#ifdef _WIN32
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+#endif
+    std::string url = path.starts_with("//")  ? "file:"
+                      : path.starts_with('/') ? "file://"
+                                              : "file:///";
+    constexpr char kHex[] = "0123456789ABCDEF";
+    for (std::size_t at = 0; at < path.size(); ++at) {
+        unsigned char byte = static_cast<unsigned char>(path[at]);
+        if (is_url_safe(path[at], at)) {
+            url += path[at];
+        } else {
+            url += '%';
+            url += kHex[byte >> 4];
+            url += kHex[byte & 0xF];
+        }
+    }
+    return url;
+}
 
 std::FILE* open_for_reading(const std::string& path, bool text)
 {

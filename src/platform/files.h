@@ -43,6 +43,17 @@ std::FILE* open_regular_file(const std::string& path);
 // "./", drive paths.
 bool names_same_file(const std::string& a, const std::string& b);
 
+// The full path of the file that `path` (a DOS or host path) names, as a
+// message shows it: a relative path joined to the current folder (on
+// Windows GetFullPathName's form, without \\?\).
+std::string full_path(const std::string& path);
+
+// The file:// address of the full path `full`: "/" between its parts, and
+// every byte but letters, digits, "-._~/" and a drive's ":" as %XX, so
+// that the address of any name opens that name ("file:///C:/x.html" for a
+// drive path on Windows).
+std::string file_url(const std::string& full);
+
 // The program's own path as a DOS shell would pass it: on POSIX `argv0`
 // when it holds a "/", else the file that a PATH lookup finds for it (argv0
 // itself when the lookup finds nothing); on Windows the running executable.

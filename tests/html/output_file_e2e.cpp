@@ -367,6 +367,58 @@ TEST_F(HtmlOutputFileTest, SettingsFifoIsNeverWaitedOn)
     EXPECT_EQ(sandbox.run({"-3"}), succeeded_with(kAprilLine + kAprilLine + kDecemberLine));
 }
 
+// Whether `path` holds only what a file:// address takes as it is.
+bool is_plain_path(const std::string& path)
+{
+    return path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                  "0123456789-._~/") == std::string::npos;
+}
+
+// On a terminal, with no -o, the page goes to a file in the current folder
+// named after the log, with the bytes -o FILE gives, and one line on
+// standard error says where: nothing of the page reaches the terminal.
+TEST_F(HtmlOutputFileTest, TerminalGetsAFileAndWhereItIs)
+{
+    sandbox.write_file("logs/lx.log", read("c/battlog.log"));
+    sandbox.write_file("logs/lx", read("c/battlog.log"));
+    ASSERT_TRUE(is_plain_path(sandbox.path())) << sandbox.path();
+    struct Case {
+        std::vector<std::string> args;
+        std::string file;
+    };
+    const Case cases[] = {
+        {{}, "battrep.html"},
+        {{"c:\\battlog.log"}, "battrep.html"},
+        {{"logs/lx.log"}, "lx.html"},
+        {{"logs/lx", "--settings", "bin/battrep.env"}, "lx.html"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> to_file = c.args;
+        to_file.insert(to_file.end(), {"-o", "pages/expected.html"});
+        ASSERT_EQ(run_html(sandbox, to_file), succeeded_with(""));
+        const std::string full = sandbox.path(c.file);
+        const ProgramRun expected = {
+            .out = "", .err = "Page saved to " + full + " (file://" + full + ")\n", .status = 0};
+        EXPECT_EQ(run_html(sandbox, c.args, {.stdout_terminal = true}), expected) << c.file;
+        EXPECT_TRUE(read(c.file) == read("pages/expected.html")) << c.file;
+        fs::remove(sandbox.path(c.file));
+    }
+}
+
+// -o - is standard output, a terminal too.
+TEST_F(HtmlOutputFileTest, DashIsStandardOutputEvenOnATerminal)
+{
+    const std::string page = page_on_standard_output();
+    const ProgramRun run = run_html(sandbox, {"-o", "-"}, {.stdout_terminal = true});
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out == page) << "the terminal got other bytes";
+    EXPECT_EQ(run_html(sandbox, {"--output=-"}, {.stdout_file = "dash.html"}), succeeded_with(""));
+    EXPECT_TRUE(read("dash.html") == page);
+    EXPECT_FALSE(fs::exists(sandbox.path("-")));
+    EXPECT_FALSE(fs::exists(sandbox.path("battrep.html")));
+}
+
 #endif
 
 }  // namespace
