@@ -30,6 +30,7 @@ Message message_of(Failure failure)
     case Failure::output_lost: return {"Can't write to standard output", false};
     case Failure::file_unwritable: return {"Can't write file at ", true};
     case Failure::file_is_log: return {"Can't write the page over its log at ", true};
+    case Failure::page_not_shown: return {"Can't show the page in a browser", false};
     }
     return {"", false};
 }
