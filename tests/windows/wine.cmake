@@ -46,3 +46,12 @@ add_test(NAME windows.console COMMAND ${CMAKE_COMMAND}
   -D LOG=${PROJECT_SOURCE_DIR}/examples/battlog.log
   -P ${CMAKE_CURRENT_LIST_DIR}/console_test.cmake)
 set_tests_properties(windows.console PROPERTIES ${wine_test_properties} ENVIRONMENT "${wine_environment}")
+
+# battrep-html with a console of its own (a log dropped on it in Explorer).
+add_test(NAME windows.page_console COMMAND ${CMAKE_COMMAND}
+  -D WINE=${BATTREP_WINE}
+  -D PROGRAM=$<TARGET_FILE:battrep-html>
+  -D LOG=${PROJECT_SOURCE_DIR}/examples/battlog.log
+  -D WORK=${CMAKE_CURRENT_BINARY_DIR}/page_console
+  -P ${CMAKE_CURRENT_LIST_DIR}/page_console_test.cmake)
+set_tests_properties(windows.page_console PROPERTIES ${wine_test_properties} ENVIRONMENT "${wine_environment}")
