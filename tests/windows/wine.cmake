@@ -55,3 +55,12 @@ add_test(NAME windows.page_console COMMAND ${CMAKE_COMMAND}
   -D WORK=${CMAKE_CURRENT_BINARY_DIR}/page_console
   -P ${CMAKE_CURRENT_LIST_DIR}/page_console_test.cmake)
 set_tests_properties(windows.page_console PROPERTIES ${wine_test_properties} ENVIRONMENT "${wine_environment}")
+
+# Ctrl-C while battrep-html -o writes a long page.
+add_test(NAME windows.interrupt COMMAND ${CMAKE_COMMAND}
+  -D WINE=${BATTREP_WINE}
+  -D PROGRAM=$<TARGET_FILE:battrep-html>
+  -D GENLOG=$<TARGET_FILE:battrep-genlog>
+  -D WORK=${CMAKE_CURRENT_BINARY_DIR}/interrupt
+  -P ${CMAKE_CURRENT_LIST_DIR}/interrupt_test.cmake)
+set_tests_properties(windows.interrupt PROPERTIES ${wine_test_properties} ENVIRONMENT "${wine_environment}")
