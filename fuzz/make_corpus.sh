@@ -8,7 +8,7 @@ set -euo pipefail
 genlog=${1:?usage: make_corpus.sh path/to/battrep-genlog}
 corpus="$(cd "$(dirname "$0")" && pwd)/corpus"
 rm -rf "$corpus"
-mkdir -p "$corpus/run" "$corpus/settings" "$corpus/volts"
+mkdir -p "$corpus/run" "$corpus/settings" "$corpus/volts" "$corpus/page"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -72,3 +72,14 @@ volts_seed millivolts_6505 '\x69\x19\x00\xbd'
 volts_seed minus_one '\xff\xff\x00\x00'
 volts_seed lowest '\x00\x80\x01\xff'
 volts_seed hundredths_857 '\x59\x03\x01\x7e'
+
+# The page: start hour, the hours after it (odd: an interval of 5), the
+# path's length, the path, the log.
+page_seed() {  # name start length path log
+    { printf "\\x$(printf %02x "$2")\\x$(printf %02x "$3")\\x$(printf %02x "${#4}")"; printf '%s' "$4"
+      [ -z "$5" ] || cat "$5"; } > "$corpus/page/$1"
+}
+page_seed two_days 8 9 'c:\battlog.log' "$scratch/two_days.log"
+page_seed whole_day 0 22 'logs/lx.log' "$scratch/three_days.log"
+page_seed markup_in_path 9 9 '<b>&amp;"x"</b>' "$scratch/distinct.log"
+page_seed no_records 8 12 'empty.log' ""

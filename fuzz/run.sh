@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang 14 and runs each one for a bounded time,
-# all three at once. Any crash, leak, sanitizer report or hang fails the run.
+# all four at once. Any crash, leak, sanitizer report or hang fails the run.
 #
 #   fuzz/run.sh [SECONDS]      seconds per target, default 30
 #
@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 build=$(realpath -m "${FUZZ_BUILD_DIR:-build/fuzz}")  # absolute: the run target changes folder
-targets=(run settings volts)
+targets=(run settings volts page)
 
 command -v clang++-14 >/dev/null || { echo "fuzz/run.sh: clang++-14 is needed" >&2; exit 1; }
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DBATTREP_BUILD_FUZZERS=ON -DBATTREP_BUILD_TESTS=OFF \

@@ -29,11 +29,7 @@ int fail(Output& err, Failure failure, const std::string& path)
 // found beside it as battrep finds them, then as c:\_dat\battrep.env.
 std::string battrep_beside(const std::string& own_path)
 {
-    std::size_t drive = own_path.size() >= 2 && own_path[1] == ':' ? 2 : 0;
-    std::size_t separator = own_path.find_last_of("\\/");
-    std::size_t name_start =
-        separator == std::string::npos || separator < drive ? drive : separator + 1;
-    return own_path.substr(0, name_start) + "battrep";
+    return split_program_path(own_path).folder + "battrep";
 }
 
 Failure read_settings(const HtmlOptions& options, const char* argv0, WindowSettings& window,
@@ -48,7 +44,8 @@ Failure read_settings(const HtmlOptions& options, const char* argv0, WindowSetti
 }
 
 // Writes the page to `path` through a temporary file beside it, which
-// replaces the file only when the whole page is in it.
+// replaces the file only when the whole page is in it (a device or FIFO is
+// written into directly; see replace_file.h).
 Failure write_page_file(const std::string& path, const PageInput& input)
 {
     auto page = std::make_unique<Output>();
@@ -69,6 +66,54 @@ Failure write_page_file(const std::string& path, const PageInput& input)
     return commit_replacement(file) ? Failure::none : Failure::file_unwritable;
 }
 
+// Where the page goes, and what the run does with it there.
+struct PageTarget {
+    std::string file = {};      // "" for standard output
+    std::string fallback = {};  // where it goes when `file` cannot be written, or ""
+    bool say_where = false;
+    bool show = false;  // in the browser
+};
+
+// The page's file name when none is given: the log's ("lx.html" for
+// logs/lx.log), "battrep.html" for the default log.
+std::string page_name_of(const std::string& log_path)
+{
+    std::string base = log_path == kDefaultLogPath ? "" : split_program_path(log_path).base;
+    return (base.empty() ? "battrep" : base) + ".html";
+}
+
+// FILE of -o ("-" is standard output). Without -o: on a console of its own
+// (a log dropped on the program in Explorer) a file beside the log, else
+// in Documents, shown in the browser; on a terminal, where a page is no use,
+// a file in the current folder; otherwise standard output.
+PageTarget page_target_of(const HtmlOptions& options, const Output& out, const Desktop& desktop)
+{
+    if (options.output_given)
+        return {.file = options.output_path == "-" ? "" : options.output_path};
+    std::string name = page_name_of(options.log_path);
+    if (desktop.own_console)
+        return {.file = split_program_path(options.log_path).folder + name,
+                .fallback = desktop.documents.empty() ? "" : desktop.documents + "/" + name,
+                .say_where = true,
+                .show = true};
+    if (output_is_terminal(out))
+        return {.file = name, .say_where = true};
+    return {};
+}
+
+// The line that says where a page written for a terminal or a console of
+// its own went: its full path and its address, for a browser.
+void say_where(Output& err, const std::string& page_file)
+{
+    std::string full = full_path(page_file);
+    put_text(err, "Page saved to ");
+    put_path(err, full);
+    put_text(err, " (");
+    put_text(err, file_url(full));
+    put_text(err, ")\n");
+    flush_output(err);
+}
+
 constexpr std::string_view kUsageLines = "Usage: battrep-html [-o FILE] [--settings FILE] [LOG]\n"
                                          "Try 'battrep-html --help' for more information.\n";
 
@@ -79,7 +124,7 @@ int show(Output& out, Output& err, std::string_view text)
     return flush_output(out) ? 0 : fail(err, Failure::output_lost, "");
 }
 
-int run(int argc, const char* const* argv, Output& out, Output& err)
+int run(int argc, const char* const* argv, Output& out, Output& err, const Desktop& desktop)
 {
     HtmlOptions options = parse_html_options(argc, argv);
     if (options.action == HtmlAction::show_help)
@@ -105,27 +150,53 @@ int run(int argc, const char* const* argv, Output& out, Output& err)
     if (failure != Failure::none)
         return fail(err, failure, settings_path);
 
+    // The page never replaces the log it is made from, however FILE names it.
+    PageTarget target = page_target_of(options, out, desktop);
+    if (!target.file.empty() && names_same_file(target.file, options.log_path))
+        return fail(err, Failure::file_is_log, target.file);
+
     DayList days;
     failure = failure_of(read_log_days(open_log_stream(options.log_path), window, days, *threads));
     if (failure != Failure::none)
         return fail(err, failure, options.log_path);
 
     PageInput input = {options.log_path, window, days, options.range};
-    if (options.output_given) {
-        failure = write_page_file(options.output_path, input);
-        return failure == Failure::none ? 0 : fail(err, failure, options.output_path);
+    if (target.file.empty()) {
+        write_page(out, input);
+        return flush_output(out) ? 0 : fail(err, Failure::output_lost, "");
     }
-    write_page(out, input);
-    return flush_output(out) ? 0 : fail(err, Failure::output_lost, "");
+    failure = write_page_file(target.file, input);
+    if (failure == Failure::file_unwritable && !target.fallback.empty() &&
+        !names_same_file(target.fallback, options.log_path)) {
+        target.file = target.fallback;
+        failure = write_page_file(target.file, input);
+    }
+    if (failure != Failure::none)
+        return fail(err, failure, target.file);
+    if (target.say_where)
+        say_where(err, target.file);
+    if (target.show && !desktop.open_page(full_path(target.file)))
+        return fail(err, Failure::page_not_shown, "");
+    return 0;
 }
 
 }  // namespace
 
-int run_battrep_html(int argc, const char* const* argv, Output& out, Output& err)
+int run_battrep_html(int argc, const char* const* argv, Output& out, Output& err,
+                     const Desktop& desktop)
 {
+    int status = 0;
     try {
-        return run(argc, argv, out, err);
+        status = run(argc, argv, out, err, desktop);
     } catch (const std::bad_alloc&) {
-        return fail(err, Failure::no_memory, "");
+        status = fail(err, Failure::no_memory, "");
     }
+    // A console of its own closes with the run: it stays until its
+    // message has been read.
+    if (status != 0 && desktop.own_console) {
+        put_text(err, "Press any key to close this window.\n");
+        flush_output(err);
+        desktop.wait_for_key();
+    }
+    return status;
 }

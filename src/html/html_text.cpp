@@ -23,31 +23,47 @@ std::string_view reference_of(char c)
 
 bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-// The length of the valid UTF-8 character at the start of `text` (the
-// shortest form, no surrogates, at most U+10FFFF), or 0 when there is none.
-std::size_t utf8_length(std::string_view text)
+// A character at the start of a text: its length in bytes and its code
+// point; a length of 0 when the text starts with no valid UTF-8 character
+// (the shortest form, no surrogates, at most U+10FFFF).
+struct Utf8Character {
+    std::size_t length;
+    char32_t code_point;
+};
+
+Utf8Character utf8_character(std::string_view text)
 {
     unsigned char lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = lead < 0x80                    ? 1
-                         : lead >= 0xC2 && lead <= 0xDF ? 2
+    if (lead < 0x80)
+        return {1, lead};
+    std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
                          : lead >= 0xE0 && lead <= 0xEF ? 3
                          : lead >= 0xF0 && lead <= 0xF4 ? 4
                                                         : 0;
     if (length == 0 || length > text.size())
-        return 0;
-    for (std::size_t i = 1; i < length; ++i)
-        if (!is_continuation(static_cast<unsigned char>(text[i])))
-            return 0;
-    unsigned char second = static_cast<unsigned char>(text[1]);
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
-        return 0;
-    return length;
+        return {0, 0};
+    char32_t code_point = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (!is_continuation(byte))
+            return {0, 0};
+        code_point = code_point << 6 | (byte & 0x3F);
+    }
+    // The lowest code point of each length rules out longer forms than needed.
+    constexpr char32_t kLowest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code_point < kLowest[length] || (code_point >= 0xD800 && code_point <= 0xDFFF) ||
+        code_point > 0x10FFFF)
+        return {0, 0};
+    return {length, code_point};
 }
 
-bool is_control(unsigned char byte)
+// Controls (C0, DEL and C1) and noncharacters: no text that a page may
+// carry, whatever a file name holds.
+bool is_unfit_for_text(char32_t c)
 {
-    return (byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7F;
+    bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    bool noncharacter = (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+    return control || noncharacter;
 }
 
 }  // namespace
@@ -55,15 +71,15 @@ bool is_control(unsigned char byte)
 void put_escaped(Output& out, std::string_view text)
 {
     while (!text.empty()) {
-        std::size_t length = utf8_length(text);
+        Utf8Character character = utf8_character(text);
         std::string_view reference = reference_of(text[0]);
-        if (length == 0 || (length == 1 && is_control(static_cast<unsigned char>(text[0]))))
+        if (character.length == 0 || is_unfit_for_text(character.code_point))
             put_text(out, kReplacementCharacter);
         else if (!reference.empty())
             put_text(out, reference);
         else
-            put_text(out, text.substr(0, length));
-        text.remove_prefix(length == 0 ? 1 : length);
+            put_text(out, text.substr(0, character.length));
+        text.remove_prefix(character.length == 0 ? 1 : character.length);
     }
 }
 

@@ -3,8 +3,9 @@
 // Everything that comes from outside the program (the log's path) goes
 // through put_escaped, which makes it safe both as element text and inside
 // a quoted attribute, and keeps the page valid UTF-8 whatever bytes the
-// path holds. Numbers are plain decimals; chart positions in pixels may
-// carry one decimal.
+// path holds. The page isolates it from the text around it (dir="ltr"), so
+// that bidirectional controls in a path reorder only the path. Numbers are plain decimals; chart
+// positions in pixels may carry one decimal.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +14,10 @@
 #include "log/record.h"
 #include "platform/output.h"
 
-// Writes `text` with &, <, >, " and ' as character references, and each
-// byte that is not part of a valid UTF-8 character, or is a control
-// character other than tab and newline, as U+FFFD.
+// Writes `text` with &, <, >, " and ' as character references, each byte
+// that is not part of a valid UTF-8 character as U+FFFD, and each control
+// character (C0, DEL, C1) and noncharacter as U+FFFD too, so that the page
+// is valid HTML whatever bytes `text` holds.
 void put_escaped(Output& out, std::string_view text);
 
 // Writes `value` in decimal.

@@ -141,7 +141,7 @@ void put_summary(Output& out, const PageInput& input, const PageDays& days)
     put_section_start(out, "summary", "概要", "Summary");
     put_text(out, "<dl class=\"summary\">\n");
     put_term(out, "ログ", "Log");
-    put_text(out, "<code class=\"log-path\">");
+    put_text(out, "<code class=\"log-path\" dir=\"ltr\">");
     put_escaped(out, input.log_path);
     put_text(out, "</code></dd>\n");
     if (input.range.has_from || input.range.has_to)

@@ -2,34 +2,147 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
 #ifdef _WIN32
 
-std::string host_path(const std::string& path) { return path; }
+std::wstring wide_text(std::string_view utf8)
+{
+    if (utf8.empty())
+        return {};
+    int size = static_cast<int>(utf8.size());
+    int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(units), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), units);
+    return wide;
+}
+
+std::string utf8_text(std::wstring_view wide)
+{
+    if (wide.empty())
+        return {};
+    int size = static_cast<int>(wide.size());
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), bytes, nullptr, nullptr);
+    return utf8;
+}
+
+int run_with_utf8_arguments(int argc, const wchar_t* const* argv,
+                            int (*run)(int argc, const char* const* argv))
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < argc; ++i)
+        texts.push_back(utf8_text(argv[i]));
+    std::vector<const char*> pointers;
+    for (const std::string& text : texts)
+        pointers.push_back(text.c_str());
+    pointers.push_back(nullptr);
+    return run(argc, pointers.data());
+}
+
+// The full path, with "/" read as "\" and "." and ".." taken out, in the
+// \\?\ form, which no length limit applies to. Device paths ("\\.\NUL") stay
+// as they are; \\server\share\ becomes \\?\UNC\server\share\.
+HostPath host_path(const std::string& path)
+{
+    std::wstring wide = wide_text(path);
+    if (wide.empty())
+        return {};
+    DWORD units = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::wstring full(units, L'\0');
+    units = GetFullPathNameW(wide.c_str(), units, full.data(), nullptr);
+    if (units == 0 || units >= full.size())
+        return {};
+    full.resize(units);
+    if (full.starts_with(L"\\\\?\\") || full.starts_with(L"\\\\.\\"))
+        return full;
+    if (full.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+static std::FILE* open_host_file(const HostPath& host, bool text)
+{
+    return _wfopen(host.c_str(), text ? L"r" : L"rb");
+}
 
 static bool is_directory(std::FILE* file)
 {
-    struct _stat64 info;
-    return _fstat64(_fileno(file), &info) == 0 && (info.st_mode & _S_IFDIR);
+    BY_HANDLE_FILE_INFORMATION info;
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    return GetFileInformationByHandle(handle, &info) &&
+           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::FILE* open_regular_file(const std::string& path)
+{
+    std::FILE* file = open_for_reading(path, true);
+    HANDLE handle = file ? reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))) : nullptr;
+    if (file && GetFileType(handle) != FILE_TYPE_DISK) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+// The volume and index of the file at `path`; false when it cannot be opened.
+static bool file_identity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info)
+{
+    HostPath host = host_path(path);
+    HANDLE handle =
+        host.empty()
+            ? INVALID_HANDLE_VALUE
+            : CreateFileW(host.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    bool known = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    return known;
+}
+
+bool names_same_file(const std::string& a, const std::string& b)
+{
+    BY_HANDLE_FILE_INFORMATION first, second;
+    return file_identity(a, first) && file_identity(b, second) &&
+           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
+}
+
+std::string full_path(const std::string& path)
+{
+    std::wstring wide = wide_text(path);
+    DWORD units = wide.empty() ? 0 : GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::wstring full(units, L'\0');
+    units = units == 0 ? 0 : GetFullPathNameW(wide.c_str(), units, full.data(), nullptr);
+    if (units == 0 || units >= full.size())
+        return path;
+    full.resize(units);
+    return utf8_text(full);
 }
 
 std::string own_program_path(const char* argv0)
 {
-    std::string path(MAX_PATH, '\0');
+    std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0)
             return argv0 ? argv0 : "";
         if (length < path.size()) {
             path.resize(length);
-            return path;
+            return utf8_text(path);
         }
         path.resize(path.size() * 2);
     }
@@ -62,7 +175,7 @@ static std::string drive_root(char letter)
     return home.empty() ? std::string(".") : home;
 }
 
-std::string host_path(const std::string& path)
+HostPath host_path(const std::string& path)
 {
     if (!names_drive(path))
         return path;
@@ -77,6 +190,11 @@ std::string host_path(const std::string& path)
     return root + "/" + rest;
 }
 
+static std::FILE* open_host_file(const HostPath& host, bool text)
+{
+    return std::fopen(host.c_str(), text ? "r" : "rb");
+}
+
 static bool is_directory(std::FILE* file)
 {
     struct stat info;
@@ -86,8 +204,50 @@ static bool is_directory(std::FILE* file)
 bool names_existing_file(const std::string& path)
 {
     struct stat info;
-    std::string host = host_path(path);
+    HostPath host = host_path(path);
     return !host.empty() && stat(host.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+std::FILE* open_regular_file(const std::string& path)
+{
+    HostPath host = host_path(path);
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+    int fd = host.empty() ? -1 : open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info;
+    int flags = fcntl(fd, F_GETFL);
+    std::FILE* file = nullptr;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flags >= 0 &&
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+        file = fdopen(fd, "r");
+    if (!file)
+        close(fd);
+    return file;
+}
+
+bool names_same_file(const std::string& a, const std::string& b)
+{
+    HostPath first = host_path(a), second = host_path(b);
+    struct stat first_info, second_info;
+    return !first.empty() && !second.empty() && stat(first.c_str(), &first_info) == 0 &&
+           stat(second.c_str(), &second_info) == 0 && first_info.st_dev == second_info.st_dev &&
+           first_info.st_ino == second_info.st_ino;
+}
+
+std::string full_path(const std::string& path)
+{
+    HostPath host = host_path(path);
+    if (host.empty() || host.starts_with('/'))
+        return host;
+    std::string folder(256, '\0');
+    while (!getcwd(folder.data(), folder.size())) {
+        if (errno != ERANGE)
+            return host;
+        folder.resize(folder.size() * 2);
+    }
+    folder.resize(folder.find('\0'));
+    return folder + (folder.ends_with('/') ? "" : "/") + host;
 }
 
 static bool is_executable_file(const std::string& path)
@@ -128,12 +288,45 @@ std::string own_program_path(const char* argv0)
 
 #endif
 
+static bool is_url_safe(char c, std::size_t at)
+{
+    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    bool drive_colon = c == ':' && at == 1;
+    return letter || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
+           c == '/' || drive_colon;
+}
+
+std::string file_url(const std::string& full)
+{
+    std::string path = full;
+#ifdef _WIN32
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+#endif
+    std::string url = path.starts_with("//")  ? "file:"
+                      : path.starts_with('/') ? "file://"
+                                              : "file:///";
+    constexpr char kHex[] = "0123456789ABCDEF";
+    for (std::size_t at = 0; at < path.size(); ++at) {
+        unsigned char byte = static_cast<unsigned char>(path[at]);
+        if (is_url_safe(path[at], at)) {
+            url += path[at];
+        } else {
+            url += '%';
+            url += kHex[byte >> 4];
+            url += kHex[byte & 0xF];
+        }
+    }
+    return url;
+}
+
 std::FILE* open_for_reading(const std::string& path, bool text)
 {
-    std::string host = host_path(path);
+    HostPath host = host_path(path);
     if (host.empty())
         return nullptr;
-    std::FILE* file = std::fopen(host.c_str(), text ? "r" : "rb");
+    std::FILE* file = open_host_file(host, text);
     if (file && is_directory(file)) {
         std::fclose(file);
         return nullptr;

@@ -5,19 +5,32 @@
 // that drive's root folder, with "\" read as "/"; the root of drive X is
 // $BATTREP_DRIVE_X, and drive C falls back to $HOME (else the current
 // folder). Any other path is opened exactly as typed. On Windows every path
-// is native. Callers keep the path as written for their messages.
+// is native, held as UTF-8 and handed to the system as UTF-16 through the
+// wide API, in the \\?\ form, so that any name and any length opens.
+// Callers keep the path as written for their messages.
 #pragma once
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
-// The host path that `path` names, or "" when it names a drive that has no
-// root here (opening it then fails as for a missing file).
-std::string host_path(const std::string& path);
+// A path as the system takes it: bytes on POSIX, UTF-16 on Windows.
+#ifdef _WIN32
+using HostPath = std::wstring;
+#else
+using HostPath = std::string;
+#endif
+
+// The host path that `path` names, or an empty one when it names a drive
+// that has no root here (opening it then fails as for a missing file). On
+// Windows the full path in the \\?\ form ("\\.\NUL" and the like as they
+// are).
+HostPath host_path(const std::string& path);
 
 // Opens `path` (a DOS or host path) for reading: as text when `text` is set,
 // else as plain bytes. Returns nullptr when the file cannot be opened or is
-// a directory.
+// a directory. Opening a FIFO waits for its writer, as any reader does.
 std::FILE* open_for_reading(const std::string& path, bool text);
 
 #ifndef _WIN32
@@ -26,7 +39,38 @@ std::FILE* open_for_reading(const std::string& path, bool text);
 bool names_existing_file(const std::string& path);
 #endif
 
+// Opens `path` for reading as text only when it is a regular file. Returns
+// nullptr at once for anything else (a FIFO, a device, a directory), never
+// waiting on it.
+std::FILE* open_regular_file(const std::string& path);
+
+// Whether `a` and `b` name one existing file (by device and inode on POSIX,
+// by volume and file index on Windows), however each is written: links,
+// "./", drive paths.
+bool names_same_file(const std::string& a, const std::string& b);
+
+// The full path of the file that `path` (a DOS or host path) names, as a
+// message shows it: a relative path joined to the current folder (on
+// Windows GetFullPathName's form, without \\?\).
+std::string full_path(const std::string& path);
+
+// The file:// address of the full path `full`: "/" between its parts, and
+// every byte but letters, digits, "-._~/" and a drive's ":" as %XX, so
+// that the address of any name opens that name ("file:///C:/x.html" for a
+// drive path on Windows).
+std::string file_url(const std::string& full);
+
 // The program's own path as a DOS shell would pass it: on POSIX `argv0`
 // when it holds a "/", else the file that a PATH lookup finds for it (argv0
 // itself when the lookup finds nothing); on Windows the running executable.
 std::string own_program_path(const char* argv0);
+
+#ifdef _WIN32
+// UTF-8 to UTF-16 and back; an invalid sequence becomes U+FFFD.
+std::wstring wide_text(std::string_view utf8);
+std::string utf8_text(std::wstring_view wide);
+// Calls `run` with the program's arguments, as the wide command line gives
+// them, in UTF-8, and returns what it returns.
+int run_with_utf8_arguments(int argc, const wchar_t* const* argv,
+                            int (*run)(int argc, const char* const* argv));
+#endif

@@ -162,6 +162,29 @@ void put_text(Output& out, std::string_view text)
     out.used += text.size();
 }
 
+#ifdef _WIN32
+// The longest path that Windows takes, in UTF-16 units: paths are converted
+// in buffers of this size, so that a message takes no memory.
+constexpr int kLongestPath = 32768;
+
+void put_path(Output& out, std::string_view path)
+{
+    if (out.charset == Charset::utf8 || path.empty()) {
+        put_text(out, path);
+        return;
+    }
+    static wchar_t wide[kLongestPath];
+    static char bytes[2 * kLongestPath];  // at most two bytes a unit in Shift-JIS
+    int units = MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide,
+                                    kLongestPath);
+    int size =
+        units > 0 ? WideCharToMultiByte(932, 0, wide, units, bytes, sizeof bytes, "?", nullptr) : 0;
+    put_text(out, size > 0 ? std::string_view(bytes, static_cast<std::size_t>(size)) : path);
+}
+#else
+void put_path(Output& out, std::string_view path) { put_text(out, path); }
+#endif
+
 void put_line(Output& out, std::string_view text)
 {
     if (text.size() >= Output::kCapacity - out.used) {

@@ -41,6 +41,10 @@ bool output_is_terminal(const Output& out);
 
 // Appends `text`; a full buffer goes to the stream first.
 void put_text(Output& out, std::string_view text);
+// Appends a path as a message names it: on POSIX its bytes as they are; on
+// Windows, where paths are UTF-8, in the Output's character set (a
+// character that Shift-JIS lacks becomes "?").
+void put_path(Output& out, std::string_view path);
 // Appends `text` and a newline.
 void put_line(Output& out, std::string_view text);
 

@@ -31,6 +31,8 @@ Message message_of(Failure failure)
     case Failure::no_memory: return {"Not enough memory!", false};
     case Failure::output_lost: return {"Can't write to standard output", false};
     case Failure::file_unwritable: return {"Can't write file at ", true};
+    case Failure::file_is_log: return {"Can't write the page over its log at ", true};
+    case Failure::page_not_shown: return {"Can't show the page in a browser", false};
     }
     return {"", false};
 }
@@ -82,6 +84,6 @@ void put_message(Output& out, Failure failure, const std::string& path)
     Message message = message_of(failure);
     put_text(out, message.text);
     if (message.names_path)
-        put_text(out, path);
+        put_path(out, path);
     put_text(out, "\n");
 }

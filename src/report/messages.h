@@ -28,6 +28,8 @@ enum class Failure {
     no_memory,
     output_lost,
     file_unwritable,  // battrep-html's -o FILE
+    file_is_log,      // battrep-html's -o FILE names the log
+    page_not_shown,   // battrep-html found no browser for its page
 };
 
 // The failure that a settings status stands for; none for ok.

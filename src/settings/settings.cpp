@@ -68,14 +68,7 @@ SettingsStatus parse_settings_line(const std::string& line, WindowSettings& sett
     return SettingsStatus::ok;
 }
 
-// The program's path as drive and folder ("C:\TOOLS\") and base name
-// ("REPORT"); the extension is dropped.
-struct ProgramName {
-    std::string folder;
-    std::string base;
-};
-
-static ProgramName split_program_path(const std::string& path)
+ProgramName split_program_path(const std::string& path)
 {
     std::size_t drive = path.size() >= 2 && path[1] == ':' ? 2 : 0;
     std::size_t last_separator = path.find_last_of("\\/");
@@ -105,7 +98,7 @@ static std::string first_line(std::FILE* file)
 
 SettingsStatus read_settings_file(const std::string& path, WindowSettings& settings)
 {
-    std::FILE* file = open_for_reading(path, true);
+    std::FILE* file = open_regular_file(path);
     if (!file)
         return SettingsStatus::missing;
     std::string line = first_line(file);

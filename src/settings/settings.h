@@ -27,12 +27,21 @@ enum class SettingsStatus {
 // large. Fills `settings` when it returns ok.
 SettingsStatus parse_settings_line(const std::string& line, WindowSettings& settings);
 
+// A program's path split as drive and folder ("C:\TOOLS\", "" when it has
+// none) and base name ("REPORT"); the extension is dropped.
+struct ProgramName {
+    std::string folder;
+    std::string base;
+};
+ProgramName split_program_path(const std::string& path);
+
 // The two candidate settings paths for a program at `program_path`.
 std::string settings_path_beside(const std::string& program_path);
 std::string settings_path_fallback(const std::string& program_path);
 
 // Reads and checks the settings file at `path` (a DOS or host path).
-// Returns missing when it cannot be opened (or is a folder).
+// Returns missing when it cannot be opened or is no regular file (a folder,
+// a FIFO, a device: never waited on).
 SettingsStatus read_settings_file(const std::string& path, WindowSettings& settings);
 
 // Finds, reads and checks the settings file. `path_used` is the candidate

@@ -1,15 +1,17 @@
-// Outside text on the page: markup characters as references, invalid UTF-8
-// and control characters as U+FFFD, valid characters of every length as
+// Outside text on the page: markup characters as references, invalid UTF-8,
+// controls and noncharacters as U+FFFD, valid characters of every length as
 // they are; and the decimals of chart positions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "html/html_text.h"
 
 namespace {
 
-std::string escaped(const std::string& text)
+std::string escaped(std::string_view text)
 {
     std::string page;
     Output out;
@@ -43,13 +45,43 @@ TEST(HtmlTextTest, Escaping)
         {"\xED\xA0\x80", replacement + replacement + replacement},  // a surrogate
         {"\xF4\x90\x80\x80",
          replacement + replacement + replacement + replacement},  // above U+10FFFF
-        {std::string("tab\tline\nbell\x07"
+        {std::string("tab\tline\nnul\0bell\x07"
                      "del\x7F",
-                     18),
-         "tab\tline\nbell" + replacement + "del" + replacement},
+                     22),
+         "tab" + replacement + "line" + replacement + "nul" + replacement + "bell" + replacement +
+             "del" + replacement},
+        // C1 controls (U+0080, U+0085, U+009B, U+009F) against U+00A0 after them
+        {"\xC2\x80\xC2\x85\xC2\x9B\xC2\x9F\xC2\xA0",
+         replacement + replacement + replacement + replacement + "\xC2\xA0"},
+        // noncharacters (U+FDD0, U+FDEF, U+FFFE, U+FFFF, U+1FFFE, U+10FFFF) against
+        // their neighbours U+FDCF, U+FDF0 and U+FFFD
+        {"\xEF\xB7\x8F\xEF\xB7\x90\xEF\xB7\xAF\xEF\xB7\xB0",
+         "\xEF\xB7\x8F" + replacement + replacement + "\xEF\xB7\xB0"},
+        {"\xEF\xBF\xBD\xEF\xBF\xBE\xEF\xBF\xBF\xF0\x9F\xBF\xBE\xF4\x8F\xBF\xBF",
+         replacement + replacement + replacement + replacement + replacement},
+        // bidirectional controls are characters: the page isolates the path
+        {"\xE2\x80\xAEgol.exe\xE2\x81\xA9", "\xE2\x80\xAEgol.exe\xE2\x81\xA9"},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(escaped(text), expected) << testing::PrintToString(text);
+}
+
+// A text that ends where its memory ends: no character is read past its
+// last byte (the sanitizers catch a read beyond the block).
+TEST(HtmlTextTest, TextAtTheEndOfItsMemory)
+{
+    const std::string replacement = "\xEF\xBF\xBD";
+    const std::pair<std::string, std::string> cases[] = {
+        {"a", "a"},
+        {"\xC3", replacement},
+        {"\xE6\x97", replacement + replacement},
+        {"x\xF0\x9F\x94", "x" + replacement + replacement + replacement},
+    };
+    for (const auto& [text, expected] : cases) {
+        auto block = std::make_unique<char[]>(text.size());
+        std::copy(text.begin(), text.end(), block.get());
+        EXPECT_EQ(escaped({block.get(), text.size()}), expected) << testing::PrintToString(text);
+    }
 }
 
 TEST(HtmlTextTest, Tenths)

@@ -361,6 +361,40 @@ TEST_F(HtmlPageTest, LogPathIsEscaped)
     EXPECT_EQ(html.find('\xFF'), std::string::npos);
 }
 
+// A path holding every control (C0, DEL, C1), noncharacters and every
+// bidirectional control: the controls and noncharacters show as U+FFFD,
+// the bidirectional controls stay but reorder only the path, which the page
+// sets apart (dir="ltr"); the parser finds no fault in the page.
+TEST_F(HtmlPageTest, LogPathOfControlsAndNoncharacters)
+{
+    const std::string replacement = "\xEF\xBF\xBD";
+    std::string name = "x", shown = "x";
+    for (int c = 1; c < 0x20; ++c)
+        name += static_cast<char>(c);
+    name += '\x7F';
+    for (int c = 0x80; c < 0xA0; ++c)
+        name += std::string("\xC2") + static_cast<char>(c);
+    for (const char* noncharacter : {"\xEF\xB7\x90", "\xEF\xB7\xAF", "\xEF\xBF\xBE", "\xEF\xBF\xBF",
+                                     "\xF0\x9F\xBF\xBE", "\xF4\x8F\xBF\xBF"})
+        name += noncharacter;
+    // 31 C0 controls, DEL, 32 C1 controls and 6 noncharacters
+    for (int i = 0; i < 31 + 1 + 32 + 6; ++i)
+        shown += replacement;
+    // LRM, RLM, ALM, LRE, RLE, PDF, LRO, RLO, LRI, RLI, FSI, PDI
+    const std::string bidi = "\xE2\x80\x8E\xE2\x80\x8F\xD8\x9C\xE2\x80\xAA\xE2\x80\xAB"
+                             "\xE2\x80\xAC\xE2\x80\xAD\xE2\x80\xAE\xE2\x81\xA6\xE2\x81\xA7"
+                             "\xE2\x81\xA8\xE2\x81\xA9";
+    name += bidi + "gol.exe";
+    shown += bidi + "gol.exe";
+    sandbox.write_file(name, log_of({{.hour = 9}}));
+    const PageDom page(page_of_log({name}));
+    EXPECT_EQ(page.error_count(), 0) << "the parser found faults in the markup";
+    const GumboNode* code = find_first(page.root(), "code", "log-path");
+    EXPECT_EQ(text_of(code), shown);
+    EXPECT_EQ(attribute(code, "dir"), "ltr");
+    EXPECT_EQ(text_of(find_first(page.root(), "title")), "バッテリ記録 Battery log: " + shown);
+}
+
 // The bundled sample, four weeks of use: every row and bar as battrep's
 // daily chart gives them, and the day table as its day listing.
 TEST_F(HtmlPageTest, SampleAsBattrepReportsIt)

@@ -203,3 +203,16 @@ TEST_F(FilesTest, BareProgramNameIsFoundThroughPath)
     EXPECT_EQ(own_program_path("battrep"), (tools / "battrep").string());
     EXPECT_EQ(own_program_path("nowhere"), "nowhere");
 }
+
+// A file:// address names the file whatever its name holds.
+TEST(FileUrl, EveryByteButThePlainOnesIsEscaped)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"/home/lx/battlog.html", "file:///home/lx/battlog.html"},
+        {"/tmp/a b/x#1?%.html", "file:///tmp/a%20b/x%231%3F%25.html"},
+        {"/tmp/\xE3\x83\xAD\xE3\x82\xB0.html", "file:///tmp/%E3%83%AD%E3%82%B0.html"},
+        {"/tmp/Az09-._~:\\", "file:///tmp/Az09-._~%3A%5C"},
+    };
+    for (const auto& [full, url] : cases)
+        EXPECT_EQ(file_url(full), url) << full;
+}

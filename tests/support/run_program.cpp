@@ -15,12 +15,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 extern char** environ;
 
@@ -120,10 +122,35 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts)
         if (setrlimit(RLIMIT_AS, &limit) < 0)
             _exit(127);
     }
+    if (options.file_size_limit) {
+        const rlimit limit = {static_cast<rlim_t>(*options.file_size_limit),
+                              static_cast<rlim_t>(*options.file_size_limit)};
+        if (setrlimit(RLIMIT_FSIZE, &limit) < 0)
+            _exit(127);
+    }
+    signal(SIGXFSZ, options.file_size_signal_ignored ? SIG_IGN : SIG_DFL);
     execve(program.c_str(), argv, envp);
     constexpr char message[] = "run_program: cannot start the program\n";
     [[maybe_unused]] ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
     _exit(127);
+}
+
+// Sends the interruption's signal to `child` once `folder` holds a name
+// with its part, unless the program has ended before.
+void interrupt_when_seen(const std::string& folder, const Interruption& interruption, pid_t child,
+                         const std::atomic<bool>& ended)
+{
+    while (!ended) {
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+            if (entry.path().filename().string().find(interruption.name_part) !=
+                std::string::npos) {
+                kill(child, interruption.signal);
+                return;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
 }
 
 // Reads both pipes to their end, whichever the program writes first.
@@ -250,8 +277,16 @@ ProgramRun Sandbox::run(const std::vector<std::string>& args, const RunOptions& 
 
     close(out_pipe[1]);
     close(err_pipe[1]);
+    std::atomic<bool> ended = false;
+    std::thread interrupter;
+    if (options.interruption)
+        interrupter = std::thread(interrupt_when_seen, path(options.interruption->folder),
+                                  std::cref(*options.interruption), child, std::cref(ended));
     ProgramRun result;
     drain(out_pipe[0], err_pipe[0], child, result);
+    ended = true;
+    if (interrupter.joinable())
+        interrupter.join();
     if (out_pipe[0] >= 0)
         close(out_pipe[0]);
     close(err_pipe[0]);

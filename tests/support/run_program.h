@@ -23,6 +23,14 @@ struct ProgramRun {
     int status = -1;  // the exit status, or 128 + the signal that ended it
 };
 
+// A signal sent to the running program once a folder of the sandbox holds
+// an entry whose name contains `name_part` (POSIX only).
+struct Interruption {
+    int signal = 0;
+    std::string folder;  // relative to the sandbox
+    std::string name_part;
+};
+
 struct RunOptions {
     // The program that runs: bin/ and this name in the sandbox (with ".exe"
     // on Windows). A program other than battrep is copied in by its tests.
@@ -41,6 +49,13 @@ struct RunOptions {
     bool stdout_terminal = false;
     // Address-space limit for the program, in bytes (setrlimit RLIMIT_AS).
     std::optional<long> address_space_limit = {};
+    // Largest file the program may write, in bytes (setrlimit RLIMIT_FSIZE),
+    // and whether it starts with SIGXFSZ ignored, so that a write past the
+    // limit fails with EFBIG rather than ending it. POSIX only.
+    std::optional<long> file_size_limit = {};
+    bool file_size_signal_ignored = false;
+    // A signal sent while it runs.
+    std::optional<Interruption> interruption = {};
 };
 
 class Sandbox {

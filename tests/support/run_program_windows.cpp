@@ -139,6 +139,22 @@ std::string quoted_argument(const std::string& text)
     return quoted + "\"";
 }
 
+// `text` in UTF-16: read as UTF-8, so that the program gets any name whole
+// on any code page, or as the code page's own bytes when it is no UTF-8.
+std::wstring wide_of(const std::string& text)
+{
+    const int size = static_cast<int>(text.size());
+    UINT code_page = CP_UTF8;
+    int units = MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+    if (units == 0 && size > 0) {
+        code_page = CP_ACP;
+        units = MultiByteToWideChar(code_page, 0, text.data(), size, nullptr, 0);
+    }
+    std::wstring wide(static_cast<std::size_t>(units), L'\0');
+    MultiByteToWideChar(code_page, 0, text.data(), size, wide.data(), units);
+    return wide;
+}
+
 std::string command_line(const std::string& argv0, const std::vector<std::string>& args)
 {
     std::string line = quoted_argument(argv0);
@@ -302,15 +318,17 @@ ProgramRun Sandbox::run(const std::vector<std::string>& args, const RunOptions& 
     }
     make_pipe(err_read, err_write);
 
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = input.value;
     startup.hStdOutput = out_write.value;
     startup.hStdError = err_write.value;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED,
-                        environment.data(), root_.c_str(), &startup, &process))
+    std::wstring wide_line = wide_of(line);
+    if (!CreateProcessW(wide_of(program).c_str(), wide_line.data(), nullptr, nullptr, TRUE,
+                        CREATE_SUSPENDED, environment.data(), wide_of(root_).c_str(), &startup,
+                        &process))
         fail("CreateProcess " + program);
     Handle process_handle(process.hProcess), thread_handle(process.hThread);
     Handle job;
