@@ -463,7 +463,6 @@ void put_battery_panels(Output& out, const std::vector<PlacedDay>& days, Span sp
 constexpr int kHeatLeft = 44;
 constexpr int kHeatTop = 18;
 constexpr int kHeatPitch = 13;
-constexpr int kHeatCell = 11;
 constexpr int kHeatWeeks = 54;  // a leap year from a Sunday touches 54 weeks
 constexpr int kHeatWidth = kHeatLeft + kHeatWeeks * kHeatPitch + 4;
 constexpr int kHeatHeight = kHeatTop + 7 * kHeatPitch + 4;
