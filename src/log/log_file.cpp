@@ -145,9 +145,9 @@ std::uint32_t date_bytes_at(const std::uint8_t* record)
 // for within one block; `offset` itself when there is none so near, or the
 // search cannot read. A stretch that starts there seldom shares a date with
 // the one before it.
-std::uint64_t next_date_start(std::FILE* stream, std::uint64_t offset, std::uint64_t end)
+std::uint64_t next_date_start(std::FILE* stream, std::uint64_t offset, std::uint64_t end,
+                              std::vector<std::uint8_t>& block)
 {
-    std::vector<std::uint8_t> block(kBlockSize);
     std::uint64_t from = offset - kLogRecordSize;
     std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockSize, end - from));
     std::optional<std::size_t> got = read_at(stream, from, block.data(), wanted);
@@ -166,6 +166,7 @@ std::uint64_t next_date_start(std::FILE* stream, std::uint64_t offset, std::uint
 std::vector<Stretch> stretches_of(std::FILE* stream, std::uint64_t records, int threads)
 {
     std::vector<Stretch> stretches(static_cast<std::size_t>(threads));
+    std::vector<std::uint8_t> block(kBlockSize);
     const std::uint64_t end = records * kLogRecordSize;
     std::uint64_t first = 0;
     for (int k = 0; k < threads; ++k) {
@@ -174,7 +175,7 @@ std::vector<Stretch> stretches_of(std::FILE* stream, std::uint64_t records, int 
             records * static_cast<std::uint64_t>(k + 1) / threads * kLogRecordSize;
         first = k + 1 == threads
                     ? end
-                    : std::max(first, share > 0 ? next_date_start(stream, share, end) : 0);
+                    : std::max(first, share > 0 ? next_date_start(stream, share, end, block) : 0);
         stretches[k].end = first;
     }
     return stretches;
@@ -242,6 +243,17 @@ LogReading take_stretches(std::FILE* stream, const WindowSettings& window, DayLi
     return LogReading::complete;
 }
 
+// Gives each stretch the column table of `days`, made once for `window`
+// rather than on every thread (a quarter of a millisecond each).
+void share_columns(DayList& days, const WindowSettings& window, std::vector<Stretch>& stretches)
+{
+    merge_log_records(days, nullptr, 0, window);
+    for (Stretch& s : stretches) {
+        s.days.column_of_time_bytes = days.column_of_time_bytes;
+        s.days.columns_window = days.columns_window;
+    }
+}
+
 // Gives each stretch after the first a part of `fold`, the first its whole.
 void give_parts(std::vector<Stretch>& stretches, const RecordFold* fold)
 {
@@ -272,6 +284,7 @@ LogReading read_in_stretches(std::FILE* stream, std::uint64_t records, int threa
     {
         std::vector<Stretch> stretches = stretches_of(stream, records, threads);
         try {
+            share_columns(days, window, stretches);
             give_parts(stretches, fold);
             reading = fold_stretches(stream, window, days, stretches, fold);
         } catch (const std::bad_alloc&) {
@@ -315,9 +328,12 @@ bool few_records_a_date(std::FILE* stream, std::uint64_t size)
 // How many threads read a log of `size` bytes when `threads` are asked for.
 int threads_for(std::FILE* stream, std::uint64_t size, int threads)
 {
-    if (threads == 0)
+    if (threads == 0) {
+        auto shares =
+            static_cast<int>(std::min<std::uint64_t>(size / kLeastBytesAThread, kMostThreads));
         threads =
-            size < kSmallestLogForThreads || few_records_a_date(stream, size) ? 1 : usable_cores();
+            shares < 2 || few_records_a_date(stream, size) ? 1 : std::min(shares, usable_cores());
+    }
     std::uint64_t records = size / kLogRecordSize;
     return static_cast<int>(std::max<std::uint64_t>(1, std::min<std::uint64_t>(threads, records)));
 }

@@ -68,15 +68,18 @@ using RecordFormatter = void (*)(Output& out, const std::uint8_t* records, std::
 // nullptr when it cannot be opened or is a folder.
 std::FILE* open_log_stream(const std::string& path);
 
-// Logs smaller than this are read by one thread when the number of threads
-// is left to the reader: below it, starting threads costs what they save.
-constexpr std::uint64_t kSmallestLogForThreads = 1 << 20;
+// When the number of threads is left to the reader, each reads at least
+// this much of the log: with less, starting it costs what it saves (a log
+// of 8 MiB took 0.010 s on one thread and on two, one of 16 MiB 0.021 s on
+// one and 0.014 s on four).
+constexpr std::uint64_t kLeastBytesAThread = 4 << 20;
 
 // Reads the whole log from `stream` (as open_log_stream gives it, nullptr
 // for a log that could not be opened) into `days` (empty), marked in
 // `window`, and closes it. `threads` is how many threads may read it: 0
-// for the cores the process may use (one below kSmallestLogForThreads, and
-// one for a log whose dates hold few records each).
+// for the cores the process may use, but none with less than
+// kLeastBytesAThread to read (so a log of less than twice that is read by
+// one), and one for a log whose dates hold few records each.
 // One thread reads a log that cannot be read by position. `fold`, when
 // given, takes every record too. Throws std::bad_alloc when its buffers
 // cannot be had, with the log closed and every thread it started ended.
