@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "html/charges.h"
 #include "html/options.h"
 #include "html/page.h"
 #include "log/day_list.h"
@@ -55,7 +56,7 @@ Failure write_page_file(const std::string& path, const PageInput& input)
         return Failure::file_unwritable;
     bind_output(*page, file.stream);
     try {
-        write_page(*page, input);
+        write_document(*page, input);
     } catch (const std::bad_alloc&) {
         abandon_replacement(file);
         return Failure::no_memory;
@@ -100,16 +101,18 @@ int run(int argc, const char* const* argv, Output& out, Output& err)
         return fail(err, failure, settings_path);
 
     DayList days;
-    failure = failure_of(read_log_days(open_log_stream(options.log_path), window, days));
+    BatteryHistory history = empty_history(options.thresholds);
+    failure = failure_of(
+        read_log_days(open_log_stream(options.log_path), window, days, take_log_block, &history));
     if (failure != Failure::none)
         return fail(err, failure, options.log_path);
 
-    PageInput input = {options.log_path, window, days};
+    PageInput input = {options.log_path, window, days, history, options.csv};
     if (options.output_given) {
         failure = write_page_file(options.output_path, input);
         return failure == Failure::none ? 0 : fail(err, failure, options.output_path);
     }
-    write_page(out, input);
+    write_document(out, input);
     return flush_output(out) ? 0 : fail(err, Failure::output_lost, "");
 }
 

@@ -1,7 +1,9 @@
 // battrep-html's command line: GNU-style options and at most one log path.
 //
-//   battrep-html [-o FILE] [--settings FILE] [LOG]
+//   battrep-html [-o FILE] [--settings FILE] [--csv TABLE] [--charge-rise VOLTS]
+//                [--sub-rise VOLTS] [--low-main VOLTS] [--low-sub VOLTS] [LOG]
 //
+// Volts are decimals with up to three places, below 100 V ("0.25", "5.6").
 // Options may stand before, between or after the operands; "--" ends them.
 // An option's argument is the rest of its word ("-oFILE", "--output=FILE")
 // or else the next word. "-" alone is an operand. The scan stops at the
@@ -10,6 +12,8 @@
 
 #include <string>
 
+#include "html/charges.h"
+#include "html/csv.h"
 #include "log/log_file.h"
 
 enum class HtmlAction {
@@ -26,6 +30,8 @@ struct HtmlOptions {
     std::string output_path;
     bool settings_given = false;  // else battrep.env is looked for as battrep does
     std::string settings_path;
+    CsvTable csv = CsvTable::none;  // else the page
+    BatteryThresholds thresholds;
     std::string problem;
 };
 

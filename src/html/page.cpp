@@ -233,3 +233,16 @@ void write_page(Output& out, const PageInput& input)
     }
     put_text(out, "</body>\n</html>\n");
 }
+
+void write_document(Output& out, const PageInput& input)
+{
+    if (input.csv == CsvTable::none) {
+        write_page(out, input);
+        return;
+    }
+    std::vector<const DayEntry*> days;
+    for (const DayEntry& day : input.list.days)
+        days.push_back(&day);
+    std::vector<MonthFigures> months;
+    write_csv(out, input.csv, {days, months, input.history.charges, input.window});
+}

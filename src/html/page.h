@@ -12,6 +12,8 @@
 
 #include <string_view>
 
+#include "html/charges.h"
+#include "html/csv.h"
 #include "log/day_list.h"
 #include "platform/output.h"
 #include "settings/window.h"
@@ -20,7 +22,12 @@ struct PageInput {
     std::string_view log_path;  // as the user wrote it; escaped on the page
     const WindowSettings& window;
     const DayList& list;
+    const BatteryHistory& history;
+    CsvTable csv = CsvTable::none;  // the table to write in place of the page
 };
 
 // Writes the whole page to `out`.
 void write_page(Output& out, const PageInput& input);
+
+// Writes what the run asked for: the page, or the CSV file of one table.
+void write_document(Output& out, const PageInput& input);

@@ -1,0 +1,183 @@
+#include "html/csv.h"
+
+#include "html/html_text.h"
+#include "html/true_means.h"
+#include "report/figures.h"
+#include "report/line.h"
+#include "report/volts.h"
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+constexpr std::string_view kDaysHeader =
+    "date,main_average,main_highest,main_lowest,sub_average,sub_highest,sub_lowest,records,"
+    "running_seconds,serial_seconds\n";
+constexpr std::string_view kMonthsHeader =
+    "month,days,records,running_seconds,serial_seconds,main_lowest,main_highest,main_average,"
+    "sub_lowest,sub_highest,sub_average\n";
+constexpr std::string_view kChargesHeader =
+    "charge,first_date,first_time,last_date,last_time,days,records,running_seconds,main_first,"
+    "main_last,fall_mv_per_hour,serial_seconds\n";
+
+// "1997-05-12", or "1997-05" without the day.
+void put_iso_date(Output& out, const Date& date, bool with_day)
+{
+    LineRoom room;
+    Line line = line_in(room);
+    append_number(line, date.year, 4, Padding::zeros);
+    append_text(line, "-");
+    append_number(line, date.month, 2, Padding::zeros);
+    if (with_day) {
+        append_text(line, "-");
+        append_number(line, date.day, 2, Padding::zeros);
+    }
+    put_text(out, line_text(line));
+}
+
+// "09:40:00"
+void put_clock(Output& out, const DecodedRecord& record)
+{
+    LineRoom room;
+    Line line = line_in(room);
+    append_number(line, record.hour, 2, Padding::zeros);
+    append_text(line, ":");
+    append_number(line, record.minute, 2, Padding::zeros);
+    append_text(line, ":");
+    append_number(line, record.second, 2, Padding::zeros);
+    put_text(out, line_text(line));
+}
+
+void put_field_volts(Output& out, std::int16_t value, VoltsUnit unit)
+{
+    put_text(out, ",");
+    put_text(out, text_of(volts_text(value, unit)));
+}
+
+void put_field_number(Output& out, std::int64_t value)
+{
+    put_text(out, ",");
+    put_number(out, value);
+}
+
+// The fall in tenths as "16.2", "0.0", "-3.5".
+void put_field_tenths(Output& out, std::int64_t tenths)
+{
+    put_text(out, tenths < 0 ? ",-" : ",");
+    std::int64_t magnitude = tenths < 0 ? -tenths : tenths;
+    put_number(out, magnitude / 10);
+    char decimal[2] = {'.', static_cast<char>('0' + magnitude % 10)};
+    put_text(out, {decimal, 2});
+}
+
+void put_day_row(Output& out, const DayEntry& day, const WindowSettings& window)
+{
+    BatteryFigures battery = page_battery_of(day);
+    auto records = static_cast<std::int64_t>(day.record_count);
+    put_iso_date(out, day.date, true);
+    put_field_volts(out, battery.main_average, VoltsUnit::millivolts);
+    put_field_volts(out, battery.main_highest, VoltsUnit::hundredths);
+    put_field_volts(out, battery.main_lowest, VoltsUnit::hundredths);
+    put_field_volts(out, battery.sub_average, VoltsUnit::millivolts);
+    put_field_volts(out, battery.sub_highest, VoltsUnit::hundredths);
+    put_field_volts(out, battery.sub_lowest, VoltsUnit::hundredths);
+    put_field_number(out, records);
+    put_field_number(out, records * window.interval * 60);
+    put_field_number(out, serial_seconds(static_cast<std::int64_t>(day.serial_units)));
+    put_text(out, "\n");
+}
+
+void put_month_row(Output& out, const MonthFigures& month, const WindowSettings& window)
+{
+    put_iso_date(out, month.date, false);
+    put_field_number(out, month.days);
+    put_field_number(out, month.records);
+    put_field_number(out, month.records * window.interval * 60);
+    put_field_number(out, serial_seconds(month.serial_units));
+    put_field_volts(out, month.battery.main_lowest, VoltsUnit::hundredths);
+    put_field_volts(out, month.battery.main_highest, VoltsUnit::hundredths);
+    put_field_volts(out, month.battery.main_average, VoltsUnit::millivolts);
+    put_field_volts(out, month.battery.sub_lowest, VoltsUnit::hundredths);
+    put_field_volts(out, month.battery.sub_highest, VoltsUnit::hundredths);
+    put_field_volts(out, month.battery.sub_average, VoltsUnit::millivolts);
+    put_text(out, "\n");
+}
+
+void put_charge_row(Output& out, std::size_t number, const BatteryPeriod& charge,
+                    const WindowSettings& window)
+{
+    put_number(out, static_cast<std::int64_t>(number));
+    put_text(out, ",");
+    put_iso_date(out, charge.first.date, true);
+    put_text(out, ",");
+    put_clock(out, charge.first);
+    put_text(out, ",");
+    put_iso_date(out, charge.last.date, true);
+    put_text(out, ",");
+    put_clock(out, charge.last);
+    put_field_number(out, static_cast<std::int64_t>(charge.days));
+    put_field_number(out, static_cast<std::int64_t>(charge.records));
+    put_field_number(out, running_minutes(charge, window.interval) * 60);
+    put_field_volts(out, charge.first.battery.main_average, VoltsUnit::millivolts);
+    put_field_volts(out, charge.last.battery.main_average, VoltsUnit::millivolts);
+    put_field_tenths(out, fall_per_hour_tenths(charge, window.interval));
+    put_field_number(out, serial_seconds(static_cast<std::int64_t>(charge.serial_units)));
+    put_text(out, "\n");
+}
+
+std::string_view header_of(CsvTable table)
+{
+    switch (table) {
+    case CsvTable::days: return kDaysHeader;
+    case CsvTable::months: return kMonthsHeader;
+    case CsvTable::charges: return kChargesHeader;
+    case CsvTable::none: break;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string_view csv_file_name(CsvTable table)
+{
+    switch (table) {
+    case CsvTable::days: return "days.csv";
+    case CsvTable::months: return "months.csv";
+    case CsvTable::charges: return "charges.csv";
+    case CsvTable::none: break;
+    }
+    return {};
+}
+
+std::size_t csv_row_count(CsvTable table, const CsvInput& input)
+{
+    switch (table) {
+    case CsvTable::days: return input.days.size() + 1;
+    case CsvTable::months: return input.months.size() + 1;
+    case CsvTable::charges: return input.charges.size() + 1;
+    case CsvTable::none: break;
+    }
+    return 0;
+}
+
+void put_csv_row(Output& out, CsvTable table, const CsvInput& input, std::size_t row)
+{
+    if (row == 0) {
+        put_text(out, kByteOrderMark);
+        put_text(out, header_of(table));
+        return;
+    }
+    switch (table) {
+    case CsvTable::days: put_day_row(out, *input.days[row - 1], input.window); break;
+    case CsvTable::months: put_month_row(out, input.months[row - 1], input.window); break;
+    case CsvTable::charges: put_charge_row(out, row, input.charges[row - 1], input.window); break;
+    case CsvTable::none: break;
+    }
+}
+
+void write_csv(Output& out, CsvTable table, const CsvInput& input)
+{
+    std::size_t rows = csv_row_count(table, input);
+    for (std::size_t row = 0; row < rows; ++row)
+        put_csv_row(out, table, input, row);
+}
