@@ -1,5 +1,8 @@
 #include "html/csv.h"
 
+#include <memory>
+#include <string>
+
 #include "html/html_text.h"
 #include "html/true_means.h"
 #include "report/figures.h"
@@ -60,16 +63,6 @@ void put_field_number(Output& out, std::int64_t value)
     put_number(out, value);
 }
 
-// The fall in tenths as "16.2", "0.0", "-3.5".
-void put_field_tenths(Output& out, std::int64_t tenths)
-{
-    put_text(out, tenths < 0 ? ",-" : ",");
-    std::int64_t magnitude = tenths < 0 ? -tenths : tenths;
-    put_number(out, magnitude / 10);
-    char decimal[2] = {'.', static_cast<char>('0' + magnitude % 10)};
-    put_text(out, {decimal, 2});
-}
-
 void put_day_row(Output& out, const DayEntry& day, const WindowSettings& window)
 {
     BatteryFigures battery = page_battery_of(day);
@@ -120,7 +113,8 @@ void put_charge_row(Output& out, std::size_t number, const BatteryPeriod& charge
     put_field_number(out, running_minutes(charge, window.interval) * 60);
     put_field_volts(out, charge.first.battery.main_average, VoltsUnit::millivolts);
     put_field_volts(out, charge.last.battery.main_average, VoltsUnit::millivolts);
-    put_field_tenths(out, fall_per_hour_tenths(charge, window.interval));
+    put_text(out, ",");
+    put_decimal_tenths(out, fall_per_hour_tenths(charge, window.interval));
     put_field_number(out, serial_seconds(static_cast<std::int64_t>(charge.serial_units)));
     put_text(out, "\n");
 }
@@ -134,6 +128,36 @@ std::string_view header_of(CsvTable table)
     case CsvTable::none: break;
     }
     return {};
+}
+
+constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Writes the bytes of `bytes` in base64 up to the last whole group of three,
+// or all of them padded with "=" when `last`, and removes what it wrote.
+void put_base64(Output& out, std::string& bytes, bool last)
+{
+    std::size_t whole = bytes.size() / 3 * 3;
+    char group[4];
+    for (std::size_t i = 0; i < whole; i += 3) {
+        auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]),
+             c = static_cast<unsigned char>(bytes[i + 2]);
+        group[0] = kBase64Digits[a >> 2];
+        group[1] = kBase64Digits[(a & 3) << 4 | b >> 4];
+        group[2] = kBase64Digits[(b & 15) << 2 | c >> 6];
+        group[3] = kBase64Digits[c & 63];
+        put_text(out, {group, 4});
+    }
+    bytes.erase(0, whole);
+    if (!last || bytes.empty())
+        return;
+    auto a = static_cast<unsigned char>(bytes[0]);
+    auto b = static_cast<unsigned char>(bytes.size() > 1 ? bytes[1] : 0);
+    group[0] = kBase64Digits[a >> 2];
+    group[1] = kBase64Digits[(a & 3) << 4 | b >> 4];
+    group[2] = bytes.size() > 1 ? kBase64Digits[(b & 15) << 2] : '=';
+    group[3] = '=';
+    put_text(out, {group, 4});
+    bytes.clear();
 }
 
 }  // namespace
@@ -180,4 +204,19 @@ void write_csv(Output& out, CsvTable table, const CsvInput& input)
     std::size_t rows = csv_row_count(table, input);
     for (std::size_t row = 0; row < rows; ++row)
         put_csv_row(out, table, input, row);
+}
+
+void put_csv_data_address(Output& out, CsvTable table, const CsvInput& input)
+{
+    put_text(out, "data:text/csv;charset=utf-8;base64,");
+    std::string pending;
+    auto csv = std::make_unique<Output>();
+    capture_output(*csv, &pending);
+    std::size_t rows = csv_row_count(table, input);
+    for (std::size_t row = 0; row < rows; ++row) {
+        put_csv_row(*csv, table, input, row);
+        flush_output(*csv);
+        put_base64(out, pending, false);
+    }
+    put_base64(out, pending, true);
 }

@@ -95,3 +95,13 @@ void put_tenths(Output& out, std::int64_t tenths)
         put_text(out, {decimal, 2});
     }
 }
+
+void put_decimal_tenths(Output& out, std::int64_t tenths)
+{
+    std::int64_t magnitude = tenths < 0 ? -tenths : tenths;
+    if (tenths < 0)
+        put_text(out, "-");
+    put_number(out, magnitude / 10);
+    char decimal[2] = {'.', static_cast<char>('0' + magnitude % 10)};
+    put_text(out, {decimal, 2});
+}

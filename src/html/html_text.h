@@ -27,3 +27,6 @@ void put_date(Output& out, const Date& date);
 // Writes `tenths` / 10 with one decimal, left out when it is 0 ("12", "12.5",
 // "-0.5").
 void put_tenths(Output& out, std::int64_t tenths);
+
+// Writes `tenths` / 10 always with one decimal ("16.0", "-3.5").
+void put_decimal_tenths(Output& out, std::int64_t tenths);

@@ -65,7 +65,8 @@ bool is_value_option(std::string_view name)
     return name == "output" || name == "settings" || name == "csv";
 }
 
-// Volts as "0.25", "5.6", ".3" or "6" in whole millivolts, below 100 V.
+// Volts as "0.25", "5.6", ".3" or "6" in whole millivolts, at most 32.767 V
+// (the most a figure of the log holds).
 // Returns false for anything else.
 bool parse_millivolts(std::string_view text, int& millivolts)
 {
@@ -88,7 +89,7 @@ bool parse_millivolts(std::string_view text, int& millivolts)
         scale /= 10;
     }
     millivolts = value * 1000 + thousandths;
-    return true;
+    return millivolts <= 32767;
 }
 
 bool parse_csv_table(std::string_view text, CsvTable& table)

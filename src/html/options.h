@@ -3,7 +3,7 @@
 //   battrep-html [-o FILE] [--settings FILE] [--csv TABLE] [--charge-rise VOLTS]
 //                [--sub-rise VOLTS] [--low-main VOLTS] [--low-sub VOLTS] [LOG]
 //
-// Volts are decimals with up to three places, below 100 V ("0.25", "5.6").
+// Volts are decimals with up to three places, at most 32.767 ("0.25", "5.6").
 // Options may stand before, between or after the operands; "--" ends them.
 // An option's argument is the rest of its word ("-oFILE", "--output=FILE")
 // or else the next word. "-" alone is an operand. The scan stops at the

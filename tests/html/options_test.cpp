@@ -101,6 +101,7 @@ TEST(HtmlOptionsTest, WrongVoltsAndTables)
         {{"--low-main", "-1"}, "option '--low-main' takes volts, as 0.25: '-1'"},
         {{"--low-sub", "0.0001"}, "option '--low-sub' takes volts, as 0.25: '0.0001'"},
         {{"--low-sub", "100"}, "option '--low-sub' takes volts, as 0.25: '100'"},
+        {{"--low-sub", "32.768"}, "option '--low-sub' takes volts, as 0.25: '32.768'"},
         {{"--charge-rise", "."}, "option '--charge-rise' takes volts, as 0.25: '.'"},
         {{"--charge-rise", "1.2.3"}, "option '--charge-rise' takes volts, as 0.25: '1.2.3'"},
         {{"--csv", "day"}, "option '--csv' takes days, months or charges: 'day'"},
