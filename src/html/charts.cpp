@@ -7,13 +7,67 @@
 #include <vector>
 
 #include "html/html_text.h"
+#include "html/page_calendar.h"
 #include "report/line.h"
 #include "report/volts.h"
 
 namespace {
 
-// Every chart is drawn 1100 pixels wide and scales down with the page.
+// The battery chart is drawn 1100 pixels wide and never scaled on screen, so
+// that its text keeps its size: a narrow page scrolls it in its own box.
 constexpr int kChartWidth = 1100;
+
+void put_svg_start(Output& out, std::string_view chart_class, std::int64_t width,
+                   std::int64_t height, std::string_view label)
+{
+    put_text(out, "<svg class=\"");
+    put_text(out, chart_class);
+    put_text(out, "\" viewBox=\"0 0 ");
+    put_number(out, width);
+    put_text(out, " ");
+    put_number(out, height);
+    put_text(out, "\" width=\"");
+    put_number(out, width);
+    put_text(out, "\" height=\"");
+    put_number(out, height);
+    put_text(out, "\" role=\"img\" aria-label=\"");
+    put_text(out, label);
+    put_text(out, "\"><title>");
+    put_text(out, label);
+    put_text(out, "</title>\n");
+}
+
+// A grid line from `left` to `right` at `y` (tenths of a pixel), and the
+// start of its label of `label_class` left of it, which the caller ends.
+void put_grid_line(Output& out, int left, int right, std::int64_t y, std::string_view label_class)
+{
+    put_text(out, "<line class=\"grid\" x1=\"");
+    put_number(out, left);
+    put_text(out, "\" x2=\"");
+    put_number(out, right);
+    put_text(out, "\" y1=\"");
+    put_tenths(out, y);
+    put_text(out, "\" y2=\"");
+    put_tenths(out, y);
+    put_text(out, "\"/><text class=\"");
+    put_text(out, label_class);
+    put_text(out, "\" x=\"");
+    put_number(out, left - 6);
+    put_text(out, "\" y=\"");
+    put_tenths(out, y + 35);
+    put_text(out, "\">");
+}
+
+// "1997/05/12〜1997/06/08", for the charts' labels.
+std::string dates_text(std::int64_t first_day, std::int64_t last_day)
+{
+    LineRoom room;
+    Line line = line_in(room);
+    append_date(line, date_of_day_number(first_day));
+    append_text(line, "〜");
+    append_date(line, date_of_day_number(last_day));
+    return std::string(line_text(line));
+}
 
 // --- Battery chart ---------------------------------------------------------
 
@@ -24,29 +78,112 @@ constexpr int kPlotTop = 30;
 constexpr int kPlotWidth = kChartWidth - kPlotLeft - 20;
 constexpr int kPlotHeight = 200;
 constexpr int kPanelHeight = kPlotTop + kPlotHeight + 34;
-// At most this many dates along the bottom: "1997/05/12" takes about 70
-// pixels, so they stay apart.
-constexpr int kMostDateLabels = 8;
-// Plot units: each day is two units wide, so that its middle is a whole
-// unit; volts are drawn in millivolts.
-constexpr int kDayUnits = 2;
+// Plot units: each place on the axis (a day, a week or a month) is two
+// units wide, so that its middle is a whole unit; volts are drawn in
+// millivolts.
+constexpr int kPlaceUnits = 2;
 constexpr int kMillivoltsPerHundredth = 10;
+// A day is at least 2.5 pixels wide: past this many days the panels show
+// weeks, and past this many weeks months.
+constexpr std::int64_t kMostPlaces = 400;
+// The panels below the weeks or months show these last days of the log.
+constexpr std::int64_t kRecentDays = 60;
+// At most this many month or year labels along the bottom ("1997/05" takes
+// about 50 pixels), and this many dates ("1997/05/12", about 70).
+constexpr std::int64_t kMostMonthLabels = 12;
+constexpr std::int64_t kMostDateLabels = 10;
 
 enum class Battery { main, sub };
+enum class Span { days, weeks, months };
 
-// One battery's figures of a day: the average in millivolts, the highest and
-// lowest readings in hundredths of a volt.
-struct BatteryDay {
-    int average;
-    int highest;
+// One place on a panel's axis: a day, or the days of a week or a month.
+struct Place {
+    std::int64_t index;  // on the axis, from 0
+    std::int64_t first;  // day number of its first day
+    PeriodFigures figures;
+};
+
+// A panel's calendar axis: `places` places of `span` from the one that
+// holds day number `first`.
+struct CalendarAxis {
+    Span span;
+    std::int64_t first;        // day number where place 0 starts
+    std::int64_t first_month;  // its month index, for months
+    std::int64_t places;
+};
+
+std::int64_t month_index_of_day(std::int64_t day_number)
+{
+    return month_index_of(date_of_day_number(day_number));
+}
+
+std::int64_t place_of(const CalendarAxis& axis, std::int64_t day_number)
+{
+    switch (axis.span) {
+    case Span::days: return day_number - axis.first;
+    case Span::weeks: return (day_number - axis.first) / 7;
+    case Span::months: return month_index_of_day(day_number) - axis.first_month;
+    }
+    return 0;
+}
+
+CalendarAxis axis_of(Span span, std::int64_t first_day, std::int64_t last_day)
+{
+    CalendarAxis axis = {span, first_day, month_index_of_day(first_day), 1};
+    if (span == Span::weeks)
+        axis.first = first_day - weekday_of(first_day);
+    if (span == Span::months) {
+        Date date = date_of_day_number(first_day);
+        axis.first = day_number_of({date.year, date.month, 1});
+    }
+    axis.places = place_of(axis, last_day) + 1;
+    return axis;
+}
+
+// The days' places, each day in the place of its date.
+std::vector<Place> places_of(const std::vector<PlacedDay>& days, const CalendarAxis& axis)
+{
+    std::vector<Place> places;
+    for (const PlacedDay& day : days) {
+        std::int64_t index = place_of(axis, day.day_number);
+        if (places.empty() || places.back().index != index)
+            places.push_back({index, day.day_number, {}});
+        add_day(places.back().figures, *day.day);
+    }
+    return places;
+}
+
+// Where day number `day_number` starts on the axis, in tenths of a plot
+// unit.
+std::int64_t axis_tenths(const CalendarAxis& axis, std::int64_t day_number)
+{
+    constexpr std::int64_t kTenths = kPlaceUnits * 10;
+    if (axis.span == Span::days)
+        return (day_number - axis.first) * kTenths;
+    if (axis.span == Span::weeks)
+        return (day_number - axis.first) * kTenths / 7;
+    Date date = date_of_day_number(day_number);
+    return (month_index_of(date) - axis.first_month) * kTenths +
+           (date.day - 1) * kTenths / days_in_month(date.year, date.month);
+}
+
+// The x of plot tenths `tenths` on the panel, in tenths of a pixel.
+std::int64_t panel_x(const CalendarAxis& axis, std::int64_t tenths)
+{
+    return kPlotLeft * 10 + kPlotWidth * tenths / (axis.places * kPlaceUnits);
+}
+
+struct BatteryPoint {
+    int average;  // millivolts
+    int highest;  // hundredths of a volt
     int lowest;
 };
 
-BatteryDay battery_day(const DayEntry& day, Battery battery)
+BatteryPoint battery_point(const BatteryFigures& figures, Battery battery)
 {
     if (battery == Battery::main)
-        return {day.battery.main_average, day.battery.main_highest, day.battery.main_lowest};
-    return {day.battery.sub_average, day.battery.sub_highest, day.battery.sub_lowest};
+        return {figures.main_average, figures.main_highest, figures.main_lowest};
+    return {figures.sub_average, figures.sub_highest, figures.sub_lowest};
 }
 
 int floor_div(int value, int divisor) { return value / divisor - (value % divisor < 0); }
@@ -60,15 +197,15 @@ struct VoltsScale {
     int step;
 };
 
-// The smallest round step that covers every figure of the days in at most
-// six steps.
-VoltsScale volts_scale(const std::deque<DayEntry>& days, Battery battery)
+// The smallest round step that covers every figure of the places in at most
+// six steps; figures all on one value still get one step of room.
+VoltsScale volts_scale(const std::vector<Place>& places, Battery battery)
 {
     int lowest = INT_MAX, highest = INT_MIN;  // millivolts
-    for (const DayEntry& day : days) {
-        BatteryDay figures = battery_day(day, battery);
-        for (int value : {figures.average, figures.highest * kMillivoltsPerHundredth,
-                          figures.lowest * kMillivoltsPerHundredth}) {
+    for (const Place& place : places) {
+        BatteryPoint point = battery_point(battery_of(place.figures), battery);
+        for (int value : {point.average, point.highest * kMillivoltsPerHundredth,
+                          point.lowest * kMillivoltsPerHundredth}) {
             lowest = std::min(lowest, value);
             highest = std::max(highest, value);
         }
@@ -94,27 +231,6 @@ void put_volts(Output& out, int hundredths)
              text_of(volts_text(static_cast<std::int16_t>(hundredths), VoltsUnit::hundredths)));
 }
 
-// A grid line from `left` to `right` at `y` (tenths of a pixel), and the
-// start of its label of `label_class` left of it, which the caller ends.
-void put_grid_line(Output& out, int left, int right, std::int64_t y, std::string_view label_class)
-{
-    put_text(out, "<line class=\"grid\" x1=\"");
-    put_number(out, left);
-    put_text(out, "\" x2=\"");
-    put_number(out, right);
-    put_text(out, "\" y1=\"");
-    put_tenths(out, y);
-    put_text(out, "\" y2=\"");
-    put_tenths(out, y);
-    put_text(out, "\"/><text class=\"");
-    put_text(out, label_class);
-    put_text(out, "\" x=\"");
-    put_number(out, left - 6);
-    put_text(out, "\" y=\"");
-    put_tenths(out, y + 35);
-    put_text(out, "\">");
-}
-
 // The grid lines and their labels, in pixels.
 void put_volts_axis(Output& out, const VoltsScale& scale)
 {
@@ -127,58 +243,123 @@ void put_volts_axis(Output& out, const VoltsScale& scale)
     }
 }
 
-// Every how many days a date is written below the plot.
-std::size_t date_label_spacing(std::size_t days)
+void put_month_label(Output& out, std::int64_t month_index, bool year_only)
 {
-    return (days + kMostDateLabels - 1) / kMostDateLabels;
+    LineRoom room;
+    Line line = line_in(room);
+    append_number(line, month_index / 12, 4);
+    if (!year_only) {
+        append_text(line, "/");
+        append_number(line, month_index % 12 + 1, 2, Padding::zeros);
+    }
+    put_text(out, line_text(line));
 }
 
-void put_date_axis(Output& out, const std::deque<DayEntry>& days)
+void put_date_tick(Output& out, std::int64_t x)
 {
-    std::size_t spacing = date_label_spacing(days.size());
-    for (std::size_t i = 0; i < days.size(); i += spacing) {
-        std::int64_t x = kPlotLeft * 10 + std::int64_t{kPlotWidth} * 10 *
-                                              static_cast<std::int64_t>(2 * i + 1) /
-                                              static_cast<std::int64_t>(2 * days.size());
-        put_text(out, "<line class=\"date-tick\" x1=\"");
-        put_tenths(out, x);
-        put_text(out, "\" x2=\"");
-        put_tenths(out, x);
-        put_text(out, "\" y1=\"");
-        put_number(out, kPlotTop + kPlotHeight);
-        put_text(out, "\" y2=\"");
-        put_number(out, kPlotTop + kPlotHeight + 5);
-        put_text(out, "\"/><text class=\"date-label\" x=\"");
-        put_tenths(out, x);
-        put_text(out, "\" y=\"");
-        put_number(out, kPlotTop + kPlotHeight + 18);
-        put_text(out, "\">");
-        put_date(out, days[i].date);
+    put_text(out, "<line class=\"date-tick\" x1=\"");
+    put_tenths(out, x);
+    put_text(out, "\" x2=\"");
+    put_tenths(out, x);
+    put_text(out, "\" y1=\"");
+    put_number(out, kPlotTop);
+    put_text(out, "\" y2=\"");
+    put_number(out, kPlotTop + kPlotHeight + 5);
+    put_text(out, "\"/><text class=\"date-label\" x=\"");
+    put_tenths(out, x);
+    put_text(out, "\" y=\"");
+    put_number(out, kPlotTop + kPlotHeight + 18);
+    put_text(out, "\">");
+}
+
+// The ticks along the bottom: on month starts every 1, 2, 3 or 6 months, or
+// on year starts every 1, 2, 5, 10... years, as many as have room; over
+// fewer than two month starts, on days every 1, 2, 7 or 14 days.
+void put_calendar_ticks(Output& out, const CalendarAxis& axis, std::int64_t last_day)
+{
+    std::int64_t first_day = axis.first;
+    std::int64_t first_month =
+        month_index_of_day(first_day) + (date_of_day_number(first_day).day > 1);
+    std::int64_t last_month = month_index_of_day(last_day);
+    if (last_month - first_month + 1 >= 2) {
+        std::int64_t step = 1;
+        for (std::int64_t candidate : {1, 2, 3, 6, 12, 24, 60, 120, 240, 600, 1200, 2400, 6000,
+                                       12000, 24000, 60000, 120000}) {
+            step = candidate;
+            if ((last_month - first_month) / step + 1 <= kMostMonthLabels)
+                break;
+        }
+        for (std::int64_t month = (first_month + step - 1) / step * step; month <= last_month;
+             month += step) {
+            Date start = {static_cast<std::int16_t>(month / 12),
+                          static_cast<std::uint8_t>(month % 12 + 1), 1};
+            put_date_tick(out, panel_x(axis, axis_tenths(axis, day_number_of(start))));
+            put_month_label(out, month, step >= 12);
+            put_text(out, "</text>\n");
+        }
+        return;
+    }
+    std::int64_t step = 1;
+    for (std::int64_t candidate : {1, 2, 7, 14}) {
+        step = candidate;
+        if ((last_day - first_day) / step + 1 <= kMostDateLabels)
+            break;
+    }
+    for (std::int64_t day = first_day; day <= last_day; day += step) {
+        put_date_tick(out, panel_x(axis, axis_tenths(axis, day) + kPlaceUnits * 5));
+        put_date(out, date_of_day_number(day));
         put_text(out, "</text>\n");
     }
 }
 
-// The day's band, from its lowest to its highest reading, and its average
-// as a tick across it, in plot units below the scale's top.
-void put_battery_day(Output& out, const DayEntry& day, std::size_t index, Battery battery,
-                     std::string_view battery_name, int top_millivolts)
+// The place's title: its first date, the days it holds when more than one,
+// and its figures.
+void put_place_title(Output& out, const Place& place, Span span, Battery battery)
 {
-    BatteryDay figures = battery_day(day, battery);
-    int band_top = std::max(figures.highest, figures.lowest) * kMillivoltsPerHundredth;
-    int band_bottom = std::min(figures.highest, figures.lowest) * kMillivoltsPerHundredth;
-    std::int64_t x = static_cast<std::int64_t>(index) * kDayUnits;
-    put_text(out, "<g class=\"day\"><title>");
-    put_date(out, day.date);
+    std::string_view name = battery == Battery::main ? "メインバッテリ" : "サブバッテリ";
+    BatteryPoint point = battery_point(battery_of(place.figures), battery);
+    Date first = date_of_day_number(place.first);
+    put_text(out, "<title>");
+    if (span == Span::months) {
+        put_month_label(out, month_index_of(first), false);
+    } else {
+        put_date(out, first);
+        if (span == Span::weeks)
+            put_text(out, " の週");
+    }
+    if (span != Span::days) {
+        put_text(out, " ");
+        put_number(out, place.figures.days);
+        put_text(out, " 日");
+    }
     put_text(out, " ");
-    put_text(out, battery_name);
+    put_text(out, name);
     put_text(out, " 平均 ");
-    put_text(out, text_of(volts_text(static_cast<std::int16_t>(figures.average),
-                                     VoltsUnit::millivolts)));
+    put_text(out,
+             text_of(volts_text(static_cast<std::int16_t>(point.average), VoltsUnit::millivolts)));
     put_text(out, " V / 最大 ");
-    put_volts(out, figures.highest);
+    put_volts(out, point.highest);
     put_text(out, " V / 最小 ");
-    put_volts(out, figures.lowest);
-    put_text(out, " V</title><rect class=\"band\" x=\"");
+    put_volts(out, point.lowest);
+    put_text(out, " V</title>");
+}
+
+constexpr std::string_view kPlaceClass[] = {"day", "week", "month"};
+
+// The place's band, from its lowest to its highest reading, and its average
+// as a tick across it, in plot units below the scale's top.
+void put_battery_place(Output& out, const Place& place, Span span, Battery battery,
+                       int top_millivolts)
+{
+    BatteryPoint point = battery_point(battery_of(place.figures), battery);
+    int band_top = std::max(point.highest, point.lowest) * kMillivoltsPerHundredth;
+    int band_bottom = std::min(point.highest, point.lowest) * kMillivoltsPerHundredth;
+    std::int64_t x = place.index * kPlaceUnits;
+    put_text(out, "<g class=\"");
+    put_text(out, kPlaceClass[static_cast<int>(span)]);
+    put_text(out, "\">");
+    put_place_title(out, place, span, battery);
+    put_text(out, "<rect class=\"band\" x=\"");
     put_number(out, x);
     put_text(out, "\" y=\"");
     put_number(out, top_millivolts - band_top);
@@ -187,55 +368,67 @@ void put_battery_day(Output& out, const DayEntry& day, std::size_t index, Batter
     put_text(out, "\"/><path class=\"average\" d=\"M");
     put_number(out, x);
     put_text(out, " ");
-    put_number(out, top_millivolts - figures.average);
+    put_number(out, top_millivolts - point.average);
     put_text(out, "h2\"/></g>\n");
 }
 
-void put_average_line(Output& out, const std::deque<DayEntry>& days, Battery battery,
+// The line through the averages, at the middle of each place; it breaks
+// where a place is empty.
+void put_average_line(Output& out, const std::vector<Place>& places, Battery battery,
                       int top_millivolts)
 {
-    put_text(out, "<polyline class=\"average-line\" points=\"");
-    std::int64_t x = 1;
-    for (const DayEntry& day : days) {
-        put_number(out, x);
-        put_text(out, ",");
-        put_number(out, top_millivolts - battery_day(day, battery).average);
+    put_text(out, "<path class=\"average-line\" d=\"");
+    std::int64_t previous = -2;
+    for (const Place& place : places) {
+        put_text(out, place.index == previous + 1 ? "L" : "M");
+        put_number(out, place.index * kPlaceUnits + 1);
         put_text(out, " ");
-        x += kDayUnits;
+        put_number(out, top_millivolts - battery_point(battery_of(place.figures), battery).average);
+        previous = place.index;
     }
     put_text(out, "\"/>\n");
 }
 
-// A panel of one battery, as an SVG of its own.
-void put_battery_panel(Output& out, const std::deque<DayEntry>& days, Battery battery)
+constexpr std::string_view kSpanWords[] = {"日ごと by day", "週ごと by week", "月ごと by month"};
+
+// A panel of one battery over `days` on `axis`, as an SVG of its own;
+// `heading` says which days it shows.
+void put_battery_panel(Output& out, const std::vector<PlacedDay>& days, const CalendarAxis& axis,
+                       Battery battery, std::string_view heading)
 {
-    std::string_view name = battery == Battery::main ? "メインバッテリ" : "サブバッテリ";
-    VoltsScale scale = volts_scale(days, battery);
+    std::vector<Place> places = places_of(days, axis);
+    bool main = battery == Battery::main;
+    VoltsScale scale = volts_scale(places, battery);
+    std::string label = main ? "メインバッテリの電圧 (main battery volts) "
+                             : "サブバッテリの電圧 (sub battery volts) ";
+    label += dates_text(days.front().day_number, days.back().day_number) + ", ";
+    label += kSpanWords[static_cast<int>(axis.span)];
+    label += ", ";
+    label += heading;
+    label += ": 最小〜最大の帯と平均の線 (a band from the lowest to the highest reading and a line "
+             "through the averages), ";
+    label += text_of(volts_text(static_cast<std::int16_t>(scale.bottom), VoltsUnit::hundredths));
+    label += "〜";
+    label += text_of(volts_text(static_cast<std::int16_t>(scale.top), VoltsUnit::hundredths));
+    label += " V";
     int top_millivolts = scale.top * kMillivoltsPerHundredth;
-    put_text(out, battery == Battery::main ? "<svg class=\"battery-chart main\""
-                                           : "<svg class=\"battery-chart sub\"");
-    put_text(out, " viewBox=\"0 0 ");
-    put_number(out, kChartWidth);
-    put_text(out, " ");
-    put_number(out, kPanelHeight);
-    put_text(out, "\" width=\"");
-    put_number(out, kChartWidth);
-    put_text(out, "\" height=\"");
-    put_number(out, kPanelHeight);
-    put_text(out, "\" role=\"img\" aria-label=\"");
-    put_text(out, name);
-    put_text(out, battery == Battery::main ? " (main battery)\">\n" : " (sub battery)\">\n");
+    std::string chart_class = main ? "battery-chart main " : "battery-chart sub ";
+    chart_class += kPlaceClass[static_cast<int>(axis.span)];
+    put_svg_start(out, chart_class, kChartWidth, kPanelHeight, label);
     put_text(out, "<text class=\"panel-title\" x=\"");
     put_number(out, kPlotLeft);
     put_text(out, "\" y=\"16\">");
-    put_text(out, name);
-    put_text(out, battery == Battery::main ? " <tspan class=\"en\">Main battery</tspan>"
-                                           : " <tspan class=\"en\">Sub battery</tspan>");
-    put_text(out, " (V)</text>\n<text class=\"legend\" x=\"");
+    put_text(out, main ? "メインバッテリ <tspan class=\"en\">Main battery</tspan>"
+                       : "サブバッテリ <tspan class=\"en\">Sub battery</tspan>");
+    put_text(out, " (V), ");
+    put_text(out, kSpanWords[static_cast<int>(axis.span)]);
+    put_text(out, ", ");
+    put_text(out, heading);
+    put_text(out, "</text>\n<text class=\"legend\" x=\"");
     put_number(out, kPlotLeft + kPlotWidth);
     put_text(out, "\" y=\"16\">━ 平均 average　▮ 最大〜最小 highest to lowest</text>\n");
     put_volts_axis(out, scale);
-    put_date_axis(out, days);
+    put_calendar_ticks(out, axis, days.back().day_number);
     put_text(out, "<svg class=\"plot\" x=\"");
     put_number(out, kPlotLeft);
     put_text(out, "\" y=\"");
@@ -245,15 +438,124 @@ void put_battery_panel(Output& out, const std::deque<DayEntry>& days, Battery ba
     put_text(out, "\" height=\"");
     put_number(out, kPlotHeight);
     put_text(out, "\" viewBox=\"0 0 ");
-    put_number(out, static_cast<std::int64_t>(days.size()) * kDayUnits);
+    put_number(out, axis.places * kPlaceUnits);
     put_text(out, " ");
     put_number(out, (scale.top - scale.bottom) * kMillivoltsPerHundredth);
     put_text(out, "\" preserveAspectRatio=\"none\">\n");
-    std::size_t index = 0;
-    for (const DayEntry& day : days)
-        put_battery_day(out, day, index++, battery, name, top_millivolts);
-    put_average_line(out, days, battery, top_millivolts);
+    for (const Place& place : places)
+        put_battery_place(out, place, axis.span, battery, top_millivolts);
+    put_average_line(out, places, battery, top_millivolts);
     put_text(out, "</svg>\n</svg>\n");
+}
+
+void put_battery_panels(Output& out, const std::vector<PlacedDay>& days, Span span,
+                        std::string_view heading)
+{
+    CalendarAxis axis = axis_of(span, days.front().day_number, days.back().day_number);
+    put_battery_panel(out, days, axis, Battery::main, heading);
+    put_battery_panel(out, days, axis, Battery::sub, heading);
+}
+
+// --- Heat map ----------------------------------------------------------------
+
+// A year's band: the year and the weekday labels on the left, the month
+// labels on top, then one column per week from the week of 1 January.
+constexpr int kHeatLeft = 44;
+constexpr int kHeatTop = 18;
+constexpr int kHeatPitch = 13;
+constexpr int kHeatCell = 11;
+constexpr int kHeatWeeks = 54;  // a leap year from a Sunday touches 54 weeks
+constexpr int kHeatWidth = kHeatLeft + kHeatWeeks * kHeatPitch + 4;
+constexpr int kHeatHeight = kHeatTop + 7 * kHeatPitch + 4;
+// Shades of running hours: below 1, 2, 4 and 8 hours, and 8 hours or more.
+constexpr int kShadeMinutes[] = {60, 120, 240, 480};
+constexpr std::string_view kShadeNames[] = {"〜1 時間 h", "1〜2", "2〜4", "4〜8", "8 時間 h〜"};
+
+int shade_of(std::int64_t minutes)
+{
+    int shade = 0;
+    while (shade < 4 && minutes >= kShadeMinutes[shade])
+        ++shade;
+    return shade;
+}
+
+// "4 時間 10 分 (250 分)"
+void put_running_minutes(Output& out, std::int64_t minutes)
+{
+    put_number(out, minutes / 60);
+    put_text(out, " 時間 ");
+    put_number(out, minutes % 60);
+    put_text(out, " 分 (");
+    put_number(out, minutes);
+    put_text(out, " 分)");
+}
+
+void put_heat_cell(Output& out, const PlacedDay& day, std::int64_t jan_first_monday,
+                   const WindowSettings& window)
+{
+    std::int64_t minutes = static_cast<std::int64_t>(day.day->record_count) * window.interval;
+    std::int64_t week = (day.day_number - jan_first_monday) / 7;
+    put_text(out, "<rect class=\"cell h");
+    put_number(out, shade_of(minutes));
+    put_text(out, "\" x=\"");
+    put_number(out, kHeatLeft + week * kHeatPitch);
+    put_text(out, "\" y=\"");
+    put_number(out, kHeatTop + weekday_of(day.day_number) * kHeatPitch);
+    put_text(out, "\" width=\"11\" height=\"11\"><title>");
+    put_date(out, day.day->date);
+    put_text(out, " ");
+    put_running_minutes(out, minutes);
+    put_text(out, "</title></rect>");
+}
+
+// The month labels and a line left of each month's first week.
+void put_heat_months(Output& out, int year, std::int64_t jan_first_monday)
+{
+    for (int month = 1; month <= 12; ++month) {
+        std::int64_t first =
+            day_number_of({static_cast<std::int16_t>(year), static_cast<std::uint8_t>(month), 1});
+        std::int64_t x = kHeatLeft + (first - jan_first_monday) / 7 * kHeatPitch;
+        put_text(out, "<text class=\"month-label\" x=\"");
+        put_number(out, x);
+        put_text(out, "\" y=\"12\">");
+        put_number(out, month);
+        put_text(out, "月</text><line class=\"month-line\" x1=\"");
+        put_number(out, x - 1);
+        put_text(out, "\" x2=\"");
+        put_number(out, x - 1);
+        put_text(out, "\" y1=\"14\" y2=\"");
+        put_number(out, kHeatHeight - 4);
+        put_text(out, "\"/>\n");
+    }
+}
+
+void put_heat_year(Output& out, const PlacedDay* from, const PlacedDay* to,
+                   const WindowSettings& window)
+{
+    int year = from->day->date.year;
+    std::int64_t jan_first = day_number_of({static_cast<std::int16_t>(year), 1, 1});
+    std::int64_t jan_first_monday = jan_first - weekday_of(jan_first);
+    std::string label = std::to_string(year) + "年の日ごとの使用時間 (running hours per day in " +
+                        std::to_string(year) + ", " + std::to_string(to - from) +
+                        " 日 days in the log; darker is longer)";
+    put_svg_start(out, "heat-map", kHeatWidth, kHeatHeight, label);
+    put_text(out, "<text class=\"year-label\" x=\"0\" y=\"12\">");
+    put_number(out, year);
+    put_text(out, "</text>\n");
+    constexpr std::string_view kWeekdays[] = {"月", "水", "金"};
+    for (int row = 0; row < 3; ++row) {
+        put_text(out, "<text class=\"weekday\" x=\"");
+        put_number(out, kHeatLeft - 6);
+        put_text(out, "\" y=\"");
+        put_number(out, kHeatTop + row * 2 * kHeatPitch + 10);
+        put_text(out, "\">");
+        put_text(out, kWeekdays[row]);
+        put_text(out, "</text>\n");
+    }
+    put_heat_months(out, year, jan_first_monday);
+    for (const PlacedDay* day = from; day != to; ++day)
+        put_heat_cell(out, *day, jan_first_monday, window);
+    put_text(out, "\n</svg>\n");
 }
 
 // --- Daily use and hours of use ---------------------------------------------
@@ -278,28 +580,10 @@ int slot_chart_width(const WindowSettings& window)
     return kSlotsLeft + slot_width(window) * window.chartWidth + 16;
 }
 
-void put_svg_start(Output& out, std::string_view chart_class, int width, std::int64_t height,
-                   std::string_view label)
-{
-    put_text(out, "<svg class=\"");
-    put_text(out, chart_class);
-    put_text(out, "\" viewBox=\"0 0 ");
-    put_number(out, width);
-    put_text(out, " ");
-    put_number(out, height);
-    put_text(out, "\" width=\"");
-    put_number(out, width);
-    put_text(out, "\" height=\"");
-    put_number(out, height);
-    put_text(out, "\" role=\"img\" aria-label=\"");
-    put_text(out, label);
-    put_text(out, "\">\n");
-}
-
 // The hour labels at `label_y` and a line down each hour's first column from
 // `line_top` to `line_bottom`.
-void put_hour_columns(Output& out, const WindowSettings& window, int label_y, int line_top,
-                      std::int64_t line_bottom)
+void put_hour_columns(Output& out, const WindowSettings& window, std::int64_t label_y,
+                      std::int64_t line_top, std::int64_t line_bottom)
 {
     int width = slot_width(window);
     for (int hour = window.start_hour; hour <= window.end_hour; ++hour) {
@@ -399,25 +683,68 @@ void put_count_axis(Output& out, std::int64_t axis_top, std::int64_t step, int r
 
 }  // namespace
 
-void put_battery_chart(Output& out, const std::deque<DayEntry>& days)
+void put_battery_chart(Output& out, const DayList& list)
 {
-    put_battery_panel(out, days, Battery::main);
-    put_battery_panel(out, days, Battery::sub);
+    PlacedDays placed = placed_days_of(list);
+    if (placed.days.empty())
+        return;
+    std::int64_t first = placed.days.front().day_number, last = placed.days.back().day_number;
+    std::int64_t length = last - first + 1;
+    if (length <= kMostPlaces) {
+        put_battery_panels(out, placed.days, Span::days, "全期間 whole log");
+        return;
+    }
+    put_battery_panels(out, placed.days, length / 7 < kMostPlaces ? Span::weeks : Span::months,
+                       "全期間 whole log");
+    put_battery_panels(out, placed_days_from(placed.days, last - kRecentDays + 1), Span::days,
+                       "直近 60 日 last 60 days");
 }
 
-void put_daily_use_chart(Output& out, const std::deque<DayEntry>& days,
-                         const WindowSettings& window)
+void put_heat_map(Output& out, const DayList& list, const WindowSettings& window)
 {
-    std::int64_t rows_bottom = kSlotsTop + static_cast<std::int64_t>(days.size()) * kSlotRowHeight;
-    put_svg_start(out, "daily-chart", slot_chart_width(window), rows_bottom + 4,
-                  "日別の使用 (daily use)");
-    CellTexts cells = cell_texts(window);
-    std::int64_t y = kSlotsTop;
-    for (const DayEntry& day : days) {
-        put_day_row(out, day, y, cells, window.chartWidth);
-        y += kSlotRowHeight;
+    PlacedDays placed = placed_days_of(list);
+    const PlacedDay* day = placed.days.data();
+    const PlacedDay* end = day + placed.days.size();
+    while (day != end) {
+        const PlacedDay* year_end = day;
+        while (year_end != end && year_end->day->date.year == day->day->date.year)
+            ++year_end;
+        put_heat_year(out, day, year_end, window);
+        day = year_end;
     }
-    put_hour_columns(out, window, 12, 16, rows_bottom);
+}
+
+void put_heat_map_key(Output& out)
+{
+    put_text(out, "<p class=\"key\">ＬＸ使用時間 <span class=\"en\">running hours</span>");
+    for (int shade = 0; shade < 5; ++shade) {
+        put_text(out, "<span class=\"swatch h");
+        put_number(out, shade);
+        put_text(out, "\"></span>");
+        put_text(out, kShadeNames[shade]);
+    }
+    put_text(out, "</p>\n");
+}
+
+void put_daily_use_chart(Output& out, const DayList& list, const WindowSettings& window, int days)
+{
+    PlacedDays placed = placed_days_of(list);
+    if (placed.days.empty())
+        return;
+    std::int64_t last = placed.days.back().day_number;
+    std::int64_t first = std::max(placed.days.front().day_number, last - days + 1);
+    std::vector<PlacedDay> shown = placed_days_from(placed.days, first);
+    std::int64_t rows_bottom = kSlotsTop + (last - first + 1) * kSlotRowHeight;
+    std::string label = "時間帯ごとの使用 (time slots in use, day by day) " +
+                        dates_text(first, last) + ", " + std::to_string(shown.size()) +
+                        " 日 days in the log: 停止 idle, 使用 running, シリアル使用 serial use";
+    put_svg_start(out, "daily-chart", slot_chart_width(window), rows_bottom + kSlotsTop, label);
+    CellTexts cells = cell_texts(window);
+    for (const PlacedDay& day : shown)
+        put_day_row(out, *day.day, kSlotsTop + (day.day_number - first) * kSlotRowHeight, cells,
+                    window.chartWidth);
+    put_hour_columns(out, window, 12, 16, rows_bottom + 4);
+    put_hour_columns(out, window, rows_bottom + 18, rows_bottom + 4, rows_bottom + 6);
     put_text(out, "</svg>\n");
 }
 
@@ -425,7 +752,7 @@ void put_hours_of_use_chart(Output& out, const PageFigures& figures, const Windo
 {
     int width = slot_width(window);
     put_svg_start(out, "histogram", slot_chart_width(window), kBarsBottom + 24,
-                  "時間帯別の使用日数 (hours of use)");
+                  "時間帯別の使用日数 (hours of use: on how many days LX ran in each slot)");
     put_text(out, "<text class=\"axis-title\" x=\"4\" y=\"12\">日数 days</text>\n");
     // The axis reaches the highest bar's next step, at least one step.
     std::int64_t highest =

@@ -1,29 +1,43 @@
-// The page's three charts, each one inline SVG element.
+// The page's charts, each one or more inline SVG elements with role="img",
+// a <title> and an aria-label that say what they show. The charts over
+// days put each day at its date: the calendar is their axis, its ticks on
+// month starts (year starts when months would crowd, days when the days
+// hold fewer than two month starts), and a day missing from the log leaves
+// its place empty. Days whose date is no calendar date are left out.
 //
 // - Battery chart: one panel per battery, each on its own volts scale with
-//   labelled grid lines; per day (in log order) a band from the lowest to
-//   the highest reading and a tick at the average, with a line through the
-//   averages and a <title> with the day's date and figures; dates thinned
-//   along the bottom.
-// - Daily use: one row per day, one cell per time slot of the window,
-//   coloured idle, running or serial use as battrep's daily chart marks
-//   them, under a row of hour labels.
+//   labelled grid lines; per day a band from the lowest to the highest
+//   reading and a tick at the average, with a line through the averages
+//   that breaks where days are missing, and a <title> with the figures.
+//   Over more days than a panel can show, the panels show weeks or months
+//   (lowest low, highest high, the averages' mean weighted by records),
+//   and two more panels the last 60 days day by day.
+// - Heat map: one SVG per year, weeks as columns and weekdays as rows, one
+//   cell per day shaded by its running hours, months marked.
+// - Daily use: for the last `days` calendar days of the log, one row per
+//   day, one cell per time slot of the window, coloured idle, running or
+//   serial use as battrep's daily chart marks them, between hour labels at
+//   its top and bottom.
 // - Hours of use: one bar per time slot, as high as the number of days on
 //   which it was marked, on a labelled axis of days.
 //
-// Marks carry classes that say what they are (band, average, idle, running,
-// serial, bar), one element per day or slot. Every chart needs at least one
-// day.
+// Marks carry classes that say what they are (day, week, month, band,
+// average, h0 to h4, idle, running, serial, bar).
 #pragma once
 
-#include <deque>
+#include <string_view>
 
 #include "html/page_figures.h"
 #include "log/day_list.h"
 #include "platform/output.h"
 #include "settings/window.h"
 
-void put_battery_chart(Output& out, const std::deque<DayEntry>& days);
-void put_daily_use_chart(Output& out, const std::deque<DayEntry>& days,
-                         const WindowSettings& window);
+// Days the daily use chart shows unless the page is given a range.
+constexpr int kDailyUseDays = 56;
+
+void put_battery_chart(Output& out, const DayList& list);
+void put_heat_map(Output& out, const DayList& list, const WindowSettings& window);
+// The legend of the heat map's shades, as HTML.
+void put_heat_map_key(Output& out);
+void put_daily_use_chart(Output& out, const DayList& list, const WindowSettings& window, int days);
 void put_hours_of_use_chart(Output& out, const PageFigures& figures, const WindowSettings& window);

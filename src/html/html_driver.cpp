@@ -107,7 +107,7 @@ int run(int argc, const char* const* argv, Output& out, Output& err)
     if (failure != Failure::none)
         return fail(err, failure, options.log_path);
 
-    PageInput input = {options.log_path, window, days, history, options.csv};
+    PageInput input = {options.log_path, window, days, history, options.csv, options.range};
     if (options.output_given) {
         failure = write_page_file(options.output_path, input);
         return failure == Failure::none ? 0 : fail(err, failure, options.output_path);

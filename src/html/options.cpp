@@ -4,13 +4,15 @@
 #include <utility>
 
 const char* const kHtmlHelpText =
-    "Usage: battrep-html [-o FILE] [--settings FILE] [LOG]\n"
+    "Usage: battrep-html [-o FILE] [--settings FILE] [--from DATE] [--to DATE] [LOG]\n"
     "Writes the battery log LOG (default c:\\battlog.log) as one HTML page with charts.\n"
     "\n"
     "  -o, --output FILE   write the page to FILE (replaced only when complete)\n"
     "                      instead of standard output\n"
     "      --settings FILE read the window and interval from FILE instead of\n"
     "                      battrep.env beside the program or c:\\_dat\\battrep.env\n"
+    "      --from DATE     show the days from DATE on (YYYY-MM-DD or YYYY/MM/DD)\n"
+    "      --to DATE       show the days up to DATE, included\n"
     "      --csv TABLE     write TABLE (days, months or charges) as CSV instead\n"
     "                      of the page\n"
     "      --charge-rise VOLTS\n"
@@ -45,6 +47,33 @@ bool take_value(Scan& scan, std::string_view attached, bool has_attached, std::s
         return false;
     value = scan.argv[scan.next++];
     return true;
+}
+
+// A date as YYYY-MM-DD or YYYY/MM/DD, with one or two digits of month and
+// day; false unless it is a calendar date.
+bool parse_date(std::string_view text, Date& date)
+{
+    int fields[3] = {};
+    std::size_t at = 0;
+    for (int field = 0; field < 3; ++field) {
+        std::size_t start = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 4)
+            fields[field] = fields[field] * 10 + (text[at++] - '0');
+        std::size_t digits = at - start;
+        if (field == 0 ? digits != 4 : digits < 1 || digits > 2)
+            return false;
+        if (field < 2) {
+            if (at >= text.size() || (text[at] != '-' && text[at] != '/') ||
+                (field == 1 && text[at] != text[4]))
+                return false;
+            ++at;
+        }
+    }
+    if (at != text.size())
+        return false;
+    date = {static_cast<std::int16_t>(fields[0]), static_cast<std::uint8_t>(fields[1]),
+            static_cast<std::uint8_t>(fields[2])};
+    return is_calendar_date(date);
 }
 
 bool usage_error(HtmlOptions& options, std::string problem)
@@ -144,6 +173,17 @@ bool read_long_option(Scan& scan, std::string_view word, HtmlOptions& options)
         options.action = name == "help" ? HtmlAction::show_help : HtmlAction::show_version;
         return false;
     }
+    if (name == "from" || name == "to") {
+        std::string text;
+        if (!take_value(scan, value, has_value, text))
+            return usage_error(options, "option '--" + std::string(name) + "' needs an argument");
+        bool from = name == "from";
+        if (!parse_date(text, from ? options.range.from : options.range.to))
+            return usage_error(options, "invalid date '" + text + "' for '--" + std::string(name) +
+                                            "' (YYYY-MM-DD or YYYY/MM/DD)");
+        (from ? options.range.has_from : options.range.has_to) = true;
+        return true;
+    }
     std::string text;
     if (!is_value_option(name))
         return usage_error(options, "unknown option '--" + std::string(name) + "'");
@@ -196,5 +236,8 @@ HtmlOptions parse_html_options(int argc, const char* const* argv)
         options.log_path = word;
         log_given = true;
     }
+    const DateRange& range = options.range;
+    if (range.has_from && range.has_to && date_key(range.from) > date_key(range.to))
+        usage_error(options, "'--from' date after '--to' date");
     return options;
 }

@@ -2,51 +2,75 @@
 
 #include "html/charts.h"
 #include "html/html_text.h"
+#include "html/page_calendar.h"
 #include "html/page_figures.h"
-#include "report/figures.h"
-#include "report/line.h"
-#include "report/texts.h"
+#include "html/page_tables.h"
 
 namespace {
 
 constexpr std::string_view kStyle = R"(<style>
-body{font-family:"Noto Sans CJK JP","Hiragino Sans","Yu Gothic",Meiryo,sans-serif;margin:1.5em auto;max-width:1140px;padding:0 1em;color:#222;background:#fff;line-height:1.4}
+:root{color-scheme:light dark;--fg:#222;--bg:#fff;--muted:#666;--rule:#ccc;--grid:#ddd;--tick:#999;--head:#f3f5f7;--cell:#bbb;--idle:#eceff1;--run:#0072b2;--serial:#e69f00;--main:#0072b2;--main-line:#003d66;--sub:#e69f00;--sub-line:#7a4f00;--h0:#deebf7;--h1:#9ecae1;--h2:#5b9fd0;--h3:#2b6cb0;--h4:#08306b}
+@media (prefers-color-scheme:dark){:root{--fg:#e6e6e6;--bg:#14171a;--muted:#a3a9b0;--rule:#444;--grid:#363c43;--tick:#7d858d;--head:#1f2428;--cell:#4a5058;--idle:#2a3036;--run:#56b4e9;--serial:#e69f00;--main:#56b4e9;--main-line:#d2ecfa;--sub:#e69f00;--sub-line:#ffd98a;--h0:#1c2a38;--h1:#1f4e79;--h2:#2f78b5;--h3:#5aa5e0;--h4:#b4dcf7}}
+body{font-family:"Noto Sans CJK JP","Hiragino Sans","Yu Gothic",Meiryo,sans-serif;margin:1.5em auto;max-width:1140px;padding:0 1em;color:var(--fg);background:var(--bg);line-height:1.4}
 h1{font-size:1.6em;margin:.2em 0}
-h2{font-size:1.2em;border-bottom:1px solid #ccc;padding-bottom:.2em;margin-top:1.8em}
-.en{color:#666;font-weight:normal;font-size:.85em}
-.summary{display:grid;grid-template-columns:max-content auto;gap:.2em 1.2em;margin:0}
+h2{font-size:1.2em;border-bottom:1px solid var(--rule);padding-bottom:.2em;margin-top:1.8em}
+h3{font-size:1em;margin:1.2em 0 .4em}
+.en{color:var(--muted);font-weight:normal;font-size:.85em}
+.summary{display:grid;grid-template-columns:max-content minmax(0,1fr);gap:.2em 1.2em;margin:0}
 .summary dt{font-weight:bold}
-.summary dd{margin:0}
+.summary dd{margin:0;overflow-wrap:anywhere}
 .empty{font-size:1.2em}
-svg{display:block;max-width:100%;height:auto;margin:.6em 0}
-svg text{font-size:11px;fill:#333}
-svg .en{fill:#666}
+.scroll{overflow-x:auto;max-width:100%}
+svg{display:block;margin:.6em 0}
+svg text{font-size:11px;fill:var(--fg)}
+svg .en{fill:var(--muted)}
 .panel-title{font-size:13px;font-weight:bold}
-.legend,.volts-label,.count-label{text-anchor:end}
+.legend,.volts-label,.count-label,.weekday{text-anchor:end}
 .date-label{text-anchor:middle}
-.grid{stroke:#ddd}
-.date-tick,.hour-line{stroke:#999}
-.band{fill-opacity:.35}
+.grid{stroke:var(--grid)}
+.date-tick,.hour-line,.month-line{stroke:var(--tick)}
+.band{fill-opacity:.4}
 .average,.average-line{fill:none;vector-effect:non-scaling-stroke}
 .average{stroke-width:2}
-.average-line{stroke-width:1;stroke-opacity:.5}
-.main .band{fill:#1f6fb4}
-.main .average,.main .average-line{stroke:#0b3a63}
-.sub .band{fill:#d9822b}
-.sub .average,.sub .average-line{stroke:#7a3e06}
-.idle{fill:#eceff1}
-.running{fill:#43a047}
-.serial{fill:#fb8c00}
-.bar{fill:#43a047}
+.average-line{stroke-width:1.2;stroke-opacity:.7}
+.main .band{fill:var(--main)}
+.main .average,.main .average-line{stroke:var(--main-line)}
+.sub .band{fill:var(--sub)}
+.sub .average,.sub .average-line{stroke:var(--sub-line)}
+.idle{fill:var(--idle)}
+.running{fill:var(--run)}
+.serial{fill:var(--serial)}
+.bar{fill:var(--run)}
+.h0{fill:var(--h0);background:var(--h0)}
+.h1{fill:var(--h1);background:var(--h1)}
+.h2{fill:var(--h2);background:var(--h2)}
+.h3{fill:var(--h3);background:var(--h3)}
+.h4{fill:var(--h4);background:var(--h4)}
+.year-label{font-weight:bold}
 .key span{display:inline-block;width:.9em;height:.9em;margin:0 .3em 0 1em;vertical-align:-.1em}
-.key .idle{background:#eceff1;border:1px solid #ccc}
-.key .running{background:#43a047}
-.key .serial{background:#fb8c00}
-.day-table{border-collapse:collapse;font-variant-numeric:tabular-nums}
-.day-table th,.day-table td{border:1px solid #bbb;padding:.1em .5em}
-.day-table th{background:#f3f5f7;font-weight:normal}
-.day-table td{text-align:right;white-space:pre}
-.day-table tfoot th{text-align:left}
+.key span.en{display:inline;width:auto;height:auto;margin:0}
+.key .idle{background:var(--idle);border:1px solid var(--cell)}
+.key .running{background:var(--run)}
+.key .serial{background:var(--serial)}
+table{border-collapse:collapse;font-variant-numeric:tabular-nums;margin:.4em 0}
+th,td{border:1px solid var(--cell);padding:.1em .5em}
+th{background:var(--head);font-weight:normal}
+td{text-align:right;white-space:pre}
+tbody th{text-align:left;white-space:nowrap}
+.month-table .year th,.month-table .year td,.totals th,.totals td{font-weight:bold}
+.totals td{white-space:nowrap}
+summary{cursor:pointer;font-weight:bold;margin:.4em 0}
+@media print{
+body{max-width:none;margin:0;padding:0}
+section+section{break-before:page}
+h2,h3,summary,.key{break-after:avoid}
+.scroll{overflow:visible}
+svg{max-width:100%;height:auto;break-inside:avoid}
+tr{break-inside:avoid}
+thead{display:table-header-group}
+table{font-size:8pt}
+th,td{padding:0 .3em}
+}
 </style>
 )";
 
@@ -54,6 +78,7 @@ void put_head(Output& out, std::string_view log_path)
 {
     put_text(out, "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
                   "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+                  "<meta name=\"color-scheme\" content=\"light dark\">\n"
                   "<title>バッテリ記録 Battery log: ");
     put_escaped(out, log_path);
     put_text(out, "</title>\n");
@@ -74,6 +99,15 @@ void put_section_start(Output& out, std::string_view id, std::string_view japane
     put_text(out, "</span></h2>\n");
 }
 
+void put_subheading(Output& out, std::string_view japanese, std::string_view english)
+{
+    put_text(out, "<h3>");
+    put_text(out, japanese);
+    put_text(out, " <span class=\"en\">");
+    put_text(out, english);
+    put_text(out, "</span></h3>\n");
+}
+
 void put_term(Output& out, std::string_view japanese, std::string_view english)
 {
     put_text(out, "<dt>");
@@ -83,32 +117,26 @@ void put_term(Output& out, std::string_view japanese, std::string_view english)
     put_text(out, "</span></dt><dd>");
 }
 
-// A total in sixtieths as the totals footer gives it: "約 141 時間 40 分
-// (8500 分)" for running minutes, "約 398 分 0 秒 (23880 秒)" for seconds.
-void put_total(Output& out, std::int64_t total, std::string_view units, std::string_view sixtieths)
+// What the page is made of: the days it covers, and where the charts find
+// them on the calendar.
+struct PageDays {
+    const DayList& list;
+    PageFigures figures;
+    PlacedDays placed;
+};
+
+void put_range(Output& out, const DateRange& range)
 {
-    put_text(out, "約 ");
-    put_number(out, total / 60);
-    put_text(out, units);
-    put_number(out, total % 60);
-    put_text(out, sixtieths);
-    put_text(out, " (");
-    put_number(out, total);
-    put_text(out, sixtieths);
-    put_text(out, ")");
+    put_term(out, "期間", "Range");
+    if (range.has_from)
+        put_date(out, range.from);
+    put_text(out, "〜");
+    if (range.has_to)
+        put_date(out, range.to);
+    put_text(out, "</dd>\n");
 }
 
-void put_running_time(Output& out, const PageFigures& figures, const WindowSettings& window)
-{
-    put_total(out, figures.totals.record_total * window.interval, " 時間 ", " 分");
-}
-
-void put_serial_time(Output& out, const PageFigures& figures)
-{
-    put_total(out, figures.totals.serial_units * kSerialUnitSeconds, " 分 ", " 秒");
-}
-
-void put_summary(Output& out, const PageInput& input, const PageFigures& figures)
+void put_summary(Output& out, const PageInput& input, const PageDays& days)
 {
     put_section_start(out, "summary", "概要", "Summary");
     put_text(out, "<dl class=\"summary\">\n");
@@ -116,19 +144,21 @@ void put_summary(Output& out, const PageInput& input, const PageFigures& figures
     put_text(out, "<code class=\"log-path\">");
     put_escaped(out, input.log_path);
     put_text(out, "</code></dd>\n");
-    if (!input.list.days.empty()) {
+    if (input.range.has_from || input.range.has_to)
+        put_range(out, input.range);
+    if (!days.list.days.empty()) {
         put_term(out, "最初の日付", "First date");
-        put_date(out, input.list.days.front().date);
+        put_date(out, days.list.days.front().date);
         put_text(out, "</dd>\n");
         put_term(out, "最後の日付", "Last date");
-        put_date(out, input.list.days.back().date);
+        put_date(out, days.list.days.back().date);
         put_text(out, "</dd>\n");
     }
     put_term(out, "日数", "Days");
-    put_number(out, figures.totals.days);
+    put_number(out, days.figures.totals.days);
     put_text(out, "</dd>\n");
     put_term(out, "記録回数", "Records");
-    put_number(out, figures.totals.record_total);
+    put_number(out, days.figures.totals.record_total);
     put_text(out, "</dd>\n");
     put_term(out, "時間帯", "Window");
     put_number(out, input.window.start_hour);
@@ -139,99 +169,123 @@ void put_summary(Output& out, const PageInput& input, const PageFigures& figures
     put_number(out, input.window.interval);
     put_text(out, " 分</dd>\n");
     put_term(out, "ＬＸ使用時間", "LX running time");
-    put_running_time(out, figures, input.window);
+    put_running_time(out, days.figures.totals.record_total, input.window);
     put_text(out, "</dd>\n");
     put_term(out, "シリアル使用時間", "Serial use");
-    put_serial_time(out, figures);
-    put_text(out, "</dd>\n</dl>\n</section>\n");
-}
-
-constexpr std::string_view kTableHead =
-    "<table class=\"day-table\">\n<thead>\n"
-    "<tr><th rowspan=\"2\">日付<br><span class=\"en\">Date</span></th>"
-    "<th colspan=\"3\">メインバッテリ <span class=\"en\">Main battery (V)</span></th>"
-    "<th colspan=\"3\">サブバッテリ <span class=\"en\">Sub battery (V)</span></th>"
-    "<th rowspan=\"2\">記録回数<br><span class=\"en\">Records</span></th>"
-    "<th rowspan=\"2\">シリアル IR 使用時間<br><span class=\"en\">Serial (IR) "
-    "use</span></th></tr>\n"
-    "<tr><th title=\"average\">平均</th><th title=\"highest\">最大</th><th "
-    "title=\"lowest\">最小</th>"
-    "<th title=\"average\">平均</th><th title=\"highest\">最大</th><th "
-    "title=\"lowest\">最小</th></tr>\n"
-    "</thead>\n<tbody>\n";
-
-// The day's row, its fields as the day listing writes them, in two lines
-// of fields: the date and the six volts (at most 13 + 6 * (9 + 7) bytes),
-// then the record count and the serial-use time.
-void put_table_row(Output& out, const DayEntry& day)
-{
-    constexpr std::string_view kBetweenCells = "</td><td>";
-    LineRoom volts_room, counts_room;
-    Line volts = line_in(volts_room);
-    append_date(volts, day.date);
-    append_battery_volts(volts, day.battery, kBetweenCells);
-    Line counts = line_in(counts_room);
-    append_text(counts, kBetweenCells);
-    append_record_count(counts, static_cast<std::int64_t>(day.record_count));
-    append_text(counts, kBetweenCells);
-    append_serial_time(counts, static_cast<std::int64_t>(day.serial_units), kUtf8Texts.minutes,
-                       kUtf8Texts.seconds);
-    put_text(out, "<tr><td>");
-    put_text(out, line_text(volts));
-    put_text(out, line_text(counts));
-    put_text(out, "</td></tr>\n");
-}
-
-void put_day_table(Output& out, const PageInput& input, const PageFigures& figures)
-{
-    put_section_start(out, "day-table", "日別集計", "Days");
-    put_text(out, kTableHead);
-    for (const DayEntry& day : input.list.days)
-        put_table_row(out, day);
-    put_text(out,
-             "</tbody>\n<tfoot>\n<tr><th colspan=\"7\">ＬＸ使用時間 <span class=\"en\">LX running "
-             "time</span></th><td colspan=\"2\" class=\"running-time\">");
-    put_running_time(out, figures, input.window);
-    put_text(
-        out,
-        "</td></tr>\n<tr><th colspan=\"7\">シリアル使用時間 <span class=\"en\">Serial use</span>"
-        "</th><td colspan=\"2\" class=\"serial-time\">");
-    put_serial_time(out, figures);
-    put_text(out, "</td></tr>\n</tfoot>\n</table>\n</section>\n");
-}
-
-void put_charts(Output& out, const PageInput& input, const PageFigures& figures)
-{
-    put_section_start(out, "battery", "バッテリ電圧", "Battery volts, day by day");
-    put_battery_chart(out, input.list.days);
+    put_serial_time(out, days.figures.totals.serial_units);
+    put_text(out, "</dd>\n</dl>\n");
+    if (days.placed.left_out > 0) {
+        put_text(out, "<p class=\"left-out\">暦にない日付の ");
+        put_number(out, static_cast<std::int64_t>(days.placed.left_out));
+        put_text(out, " 日はグラフから除き、表にのみ載せています。<span class=\"en\">");
+        put_number(out, static_cast<std::int64_t>(days.placed.left_out));
+        put_text(out, " days whose date is no calendar date are left out of the charts and kept "
+                      "in the tables.</span></p>\n");
+    }
     put_text(out, "</section>\n");
+}
+
+void put_battery_section(Output& out, const PageDays& days)
+{
+    put_section_start(out, "battery", "バッテリ電圧", "Battery volts");
+    put_text(out, "<div class=\"scroll\">\n");
+    put_battery_chart(out, days.list);
+    put_text(out, "</div>\n</section>\n");
+}
+
+// The slot grid shows the last 8 weeks, or every day of a range of up to
+// 12 weeks.
+int daily_use_days(const PageInput& input, const PageDays& days)
+{
+    constexpr int kRangeDays = 84;
+    bool ranged = input.range.has_from || input.range.has_to;
+    if (ranged && !days.placed.days.empty() &&
+        days.placed.days.back().day_number - days.placed.days.front().day_number < kRangeDays)
+        return kRangeDays;
+    return kDailyUseDays;
+}
+
+void put_daily_use_section(Output& out, const PageInput& input, const PageDays& days)
+{
     put_section_start(out, "daily-use", "日別の使用", "Daily use");
+    put_subheading(out, "日ごとの使用時間", "Running hours, day by day");
+    put_heat_map_key(out);
+    put_text(out, "<div class=\"scroll\">\n");
+    put_heat_map(out, days.list, input.window);
+    put_text(out, "</div>\n");
+    int shown = daily_use_days(input, days);
+    put_subheading(out, shown == kDailyUseDays ? "直近 8 週間の時間帯" : "期間の時間帯",
+                   shown == kDailyUseDays ? "Time slots of the last 8 weeks"
+                                          : "Time slots of the range");
     put_text(out,
              "<p class=\"key\"><span class=\"idle\"></span>停止 idle<span class=\"running\"></span>"
-             "使用 running<span class=\"serial\"></span>シリアル使用 serial use</p>\n");
-    put_daily_use_chart(out, input.list.days, input.window);
+             "使用 running<span class=\"serial\"></span>シリアル使用 serial use</p>\n"
+             "<div class=\"scroll\">\n");
+    put_daily_use_chart(out, days.list, input.window, shown);
+    put_text(out, "</div>\n</section>\n");
+}
+
+void put_hours_section(Output& out, const PageInput& input, const PageDays& days)
+{
+    put_section_start(out, "hours", "時間帯別の使用", "Hours of use: on how many days LX ran");
+    put_text(out, "<div class=\"scroll\">\n");
+    put_hours_of_use_chart(out, days.figures, input.window);
+    put_text(out, "</div>\n</section>\n");
+}
+
+void put_months_section(Output& out, const PageInput& input, const PageDays& days)
+{
+    put_section_start(out, "months", "月別集計", "Months");
+    put_month_table(out, days.list, input.window);
     put_text(out, "</section>\n");
-    put_section_start(out, "hours-of-use", "時間帯別の使用",
-                      "Hours of use: on how many days LX ran");
-    put_hours_of_use_chart(out, figures, input.window);
+}
+
+void put_days_section(Output& out, const PageInput& input, const PageDays& days)
+{
+    put_section_start(out, "days", "日別集計", "Days");
+    put_day_table(out, days.list, days.figures, input.window);
     put_text(out, "</section>\n");
+}
+
+// The days of `list` in `range`, in log order.
+DayList days_in_range(const DayList& list, const DateRange& range)
+{
+    DayList chosen;
+    for (const DayEntry& day : list.days)
+        if (in_range(range, day.date))
+            chosen.days.push_back(day);
+    return chosen;
+}
+
+void put_page(Output& out, const PageInput& input, const DayList& list)
+{
+    PageDays days = {list, page_figures_of(list, input.window), placed_days_of(list)};
+    put_head(out, input.log_path);
+    put_summary(out, input, days);
+    if (list.days.empty() && (input.range.has_from || input.range.has_to)) {
+        put_text(out, "<p class=\"empty\">この期間の記録がありません。<span class=\"en\">The log "
+                      "holds no records in the range.</span></p>\n");
+    } else if (list.days.empty()) {
+        put_text(out, "<p class=\"empty\">記録がありません。<span class=\"en\">The log holds no "
+                      "records.</span></p>\n");
+    } else {
+        put_battery_section(out, days);
+        put_daily_use_section(out, input, days);
+        put_hours_section(out, input, days);
+        put_months_section(out, input, days);
+        put_days_section(out, input, days);
+    }
+    put_text(out, "</body>\n</html>\n");
 }
 
 }  // namespace
 
 void write_page(Output& out, const PageInput& input)
 {
-    PageFigures figures = page_figures_of(input.list, input.window);
-    put_head(out, input.log_path);
-    put_summary(out, input, figures);
-    if (input.list.days.empty()) {
-        put_text(out, "<p class=\"empty\">記録がありません。<span class=\"en\">The log holds no "
-                      "records.</span></p>\n");
-    } else {
-        put_charts(out, input, figures);
-        put_day_table(out, input, figures);
-    }
-    put_text(out, "</body>\n</html>\n");
+    if (input.range.has_from || input.range.has_to)
+        put_page(out, input, days_in_range(input.list, input.range));
+    else
+        put_page(out, input, input.list);
 }
 
 void write_document(Output& out, const PageInput& input)

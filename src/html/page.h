@@ -1,19 +1,25 @@
 // The page: one self-contained HTML5 document in UTF-8 of the days of a
 // log, with its styles inline and its charts as inline SVG, readable
-// without scripts.
+// without scripts and fetching nothing.
 //
-// Sections, in order: a summary (the log's path, first and last date in
-// log order, days, records, window and interval, running and serial-use
-// time), the battery chart, the daily use chart, the hours of use chart and
-// the day table with the day listing's fields and the totals. A log without
-// days gives the summary and a line that says so. The page depends on its
-// input alone: the same days and settings give the same bytes.
+// Sections, in order, each with a stable id: a summary (`summary`: the
+// log's path, the range, first and last date in log order, days, records,
+// window and interval, running and serial-use time), the battery chart
+// (`battery`), daily use (`daily-use`: a heat map of every day's running
+// hours and the slot grid of the last 8 weeks, or of every day of a range
+// of up to 12 weeks), hours of use (`hours`), the month table (`months`)
+// and the day table (`days`). A range keeps the days in it alone, for
+// every section and total. Days without a calendar date stay in the tables
+// and are counted where the charts leave them out. A page without days
+// gives the summary and a line that says so. The page depends on its input
+// alone: the same days and settings give the same bytes.
 #pragma once
 
 #include <string_view>
 
 #include "html/charges.h"
 #include "html/csv.h"
+#include "html/page_calendar.h"
 #include "log/day_list.h"
 #include "platform/output.h"
 #include "settings/window.h"
@@ -24,6 +30,7 @@ struct PageInput {
     const DayList& list;
     const BatteryHistory& history;
     CsvTable csv = CsvTable::none;  // the table to write in place of the page
+    DateRange range = {};
 };
 
 // Writes the whole page to `out`.

@@ -1,6 +1,11 @@
-// What the page shows of the days as a whole: the totals that the daily
-// table's footer gives and, for each time slot, on how many days it was
-// marked, as the usage histogram counts them.
+// What the page shows of the days as a whole and of stretches of them.
+//
+// PageFigures: the totals that the daily table's footer gives and, for each
+// time slot, on how many days it was marked, as the usage histogram counts
+// them. PeriodFigures: the days of a week, a month or a year summed up:
+// days, records and serial-use units, and for each battery the lowest of the
+// lows, the highest of the highs and the mean of the days' averages
+// weighted by their records.
 #pragma once
 
 #include <cstdint>
@@ -16,3 +21,19 @@ struct PageFigures {
 
 // The figures of the days of `list` in `window`.
 PageFigures page_figures_of(const DayList& list, const WindowSettings& window);
+
+struct PeriodFigures {
+    std::int64_t days = 0;
+    std::int64_t records = 0;
+    std::int64_t serial_units = 0;
+    BatteryFigures extremes = {};  // the highest highs and lowest lows; averages unused
+    std::int64_t main_sum = 0;     // sums of average * records
+    std::int64_t sub_sum = 0;
+};
+
+// Takes `day` into `period`.
+void add_day(PeriodFigures& period, const DayEntry& day);
+
+// The period's battery figures: its extremes and its weighted means, in
+// millivolts, truncated toward zero. The period holds at least one day.
+BatteryFigures battery_of(const PeriodFigures& period);

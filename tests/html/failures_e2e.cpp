@@ -151,7 +151,14 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"LongOutputWithoutFile", {"--output"}, "option '--output' needs an argument"},
         UsageCase{"SettingsWithoutFile", {"--settings"}, "option '--settings' needs an argument"},
         UsageCase{"HelpWithArgument", {"--help=all"}, "option '--help' takes no argument"},
-        UsageCase{"TwoLogs", {"a.log", "b.log"}, "more than one log: 'b.log'"}),
+        UsageCase{"TwoLogs", {"a.log", "b.log"}, "more than one log: 'b.log'"},
+        UsageCase{"NoCalendarDate",
+                  {"--from", "1997-02-29"},
+                  "invalid date '1997-02-29' for '--from' (YYYY-MM-DD or YYYY/MM/DD)"},
+        UsageCase{"ToWithoutDate", {"--to"}, "option '--to' needs an argument"},
+        UsageCase{"FromAfterTo",
+                  {"--to=1997/05/01", "--from", "1997/05/02"},
+                  "'--from' date after '--to' date"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(HtmlFailuresTest, HelpAndVersionNeedNoSettings)
@@ -159,7 +166,8 @@ TEST_F(HtmlFailuresTest, HelpAndVersionNeedNoSettings)
     const ProgramRun help = run_html(sandbox, {"missing.log", "--help", "--bogus"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    EXPECT_TRUE(help.out.starts_with("Usage: battrep-html [-o FILE] [--settings FILE] [LOG]\n"))
+    EXPECT_TRUE(help.out.starts_with(
+        "Usage: battrep-html [-o FILE] [--settings FILE] [--from DATE] [--to DATE] [LOG]\n"))
         << help.out;
     EXPECT_EQ(run_html(sandbox, {"-h"}), help);
     EXPECT_EQ(run_html(sandbox, {"--version"}), succeeded_with("battrep-html 1.0.0\n"));

@@ -116,4 +116,32 @@ TEST(HtmlOptionsTest, WrongVoltsAndTables)
     }
 }
 
+// The range's dates in either form, with one or two digits of month and
+// day; anything else, or no calendar date, is a usage error.
+TEST(HtmlOptionsTest, RangeDates)
+{
+    const HtmlOptions both = parse({"--from", "1997-05-12", "x.log", "--to=1998/2/3"});
+    ASSERT_EQ(both.action, HtmlAction::write_page) << both.problem;
+    EXPECT_TRUE(both.range.has_from && both.range.has_to);
+    EXPECT_EQ(date_key(both.range.from), date_key({1997, 5, 12}));
+    EXPECT_EQ(date_key(both.range.to), date_key({1998, 2, 3}));
+    EXPECT_EQ(both.log_path, "x.log");
+    const HtmlOptions leap = parse({"--to", "2000-02-29"});
+    EXPECT_FALSE(leap.range.has_from);
+    EXPECT_EQ(date_key(leap.range.to), date_key({2000, 2, 29}));
+    EXPECT_EQ(parse({"--from=1997-05-12", "--to=1997-05-12"}).action, HtmlAction::write_page);
+
+    for (const char* bad : {"1997-13-01", "1997-00-10", "1997-04-31", "1900-02-29", "1997-05-00",
+                            "97-05-12", "1997-05-12x", "1997-05/12", "1997.05.12", "1997-5-123", "",
+                            "0000-01-01", "１９９７-05-12"}) {
+        SCOPED_TRACE(bad);
+        const HtmlOptions options = parse({"--from", bad});
+        EXPECT_EQ(options.action, HtmlAction::usage_error);
+        EXPECT_EQ(options.problem, "invalid date '" + std::string(bad) +
+                                       "' for '--from' (YYYY-MM-DD or YYYY/MM/DD)");
+    }
+    EXPECT_EQ(parse({"--from", "1997-05-13", "--to", "1997-05-12"}).problem,
+              "'--from' date after '--to' date");
+}
+
 }  // namespace

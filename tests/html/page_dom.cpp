@@ -35,6 +35,12 @@ std::string attribute(const GumboNode* node, std::string_view name)
     return found ? found->value : "";
 }
 
+bool has_attribute(const GumboNode* node, std::string_view name)
+{
+    return node->type == GUMBO_NODE_ELEMENT &&
+           gumbo_get_attribute(&node->v.element.attributes, std::string(name).c_str()) != nullptr;
+}
+
 bool has_class(const GumboNode* node, std::string_view class_name)
 {
     std::istringstream classes(attribute(node, "class"));

@@ -29,6 +29,8 @@ private:
 std::string tag_name(const GumboNode* node);
 // The value of attribute `name`, or "" when there is none.
 std::string attribute(const GumboNode* node, std::string_view name);
+// Whether the element has attribute `name`, with a value or without.
+bool has_attribute(const GumboNode* node, std::string_view name);
 // Whether the element's class attribute lists `class_name`.
 bool has_class(const GumboNode* node, std::string_view class_name);
 // The text of the element and everything in it, as textContent gives it.

@@ -1,7 +1,7 @@
-// battrep-html's page, parsed as a browser parses it: its day table holds
-// battrep -4's fields and battrep -2's totals, its charts one mark per day
-// and per slot as the days' records set them, and text from outside is
-// escaped.
+// battrep-html's page, parsed as a browser parses it: its sections and
+// tables, its day table holding battrep -4's fields and battrep -2's totals,
+// its charts one mark per day and per slot as the days' records set them,
+// on scales that hold them, and text from outside escaped.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,39 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "html/html_program.h"
-#include "html/page_dom.h"
-#include "support/log_builder.h"
+#include "html/page_checks.h"
 #include "support/program_run_compare.h"
-#include "support/run_program.h"
-#include "support/sjis.h"
 
 namespace {
-
-std::vector<std::string> split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, separator))
-        parts.push_back(part);
-    return parts;
-}
-
-// The numbers in `text`, in order, with their signs.
-std::vector<long> numbers_in(const std::string& text)
-{
-    std::vector<long> numbers;
-    for (std::size_t at = 0; (at = text.find_first_of("-0123456789", at)) != std::string::npos;) {
-        std::size_t digits = text.find_first_not_of("0123456789", at + 1);
-        const std::string number =
-            text.substr(at, digits == std::string::npos ? digits : digits - at);
-        if (number != "-")
-            numbers.push_back(std::stol(number));
-        at = digits;
-    }
-    return numbers;
-}
 
 // Whether `text` is a volts text: digits, a point, two digits.
 bool is_volts_text(const std::string& text)
@@ -54,14 +25,6 @@ bool is_volts_text(const std::string& text)
     return point != std::string::npos && !whole.empty() && text.size() == point + 3 &&
            whole.find_first_not_of("0123456789") == std::string::npos &&
            text.find_first_not_of("0123456789", point + 1) == std::string::npos;
-}
-
-std::vector<std::string> texts_of(const std::vector<const GumboNode*>& nodes)
-{
-    std::vector<std::string> texts;
-    for (const GumboNode* node : nodes)
-        texts.push_back(text_of(node));
-    return texts;
 }
 
 // The cells of a row of the daily use chart as battrep's chart marks them.
@@ -86,54 +49,30 @@ std::vector<long> bar_counts(const PageDom& page)
     return counts;
 }
 
-class HtmlPageTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        add_html_program(sandbox);
-        sandbox.write_settings("8,17,5\n");  // 10 hours of six 10-minute slots
-    }
-
-    // The page of the default log, checked to come from a complete run.
-    std::string page_of_log(const std::vector<std::string>& args = {}) const
-    {
-        const ProgramRun run = run_html(sandbox, args);
-        EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.err, "");
-        return run.out;
-    }
-
-    // battrep's report `mode` of the default log, as UTF-8.
-    std::string battrep_report(const char* mode) const
-    {
-        const ProgramRun run = sandbox.run({mode});
-        EXPECT_EQ(run.status, 0) << run.err;
-        return utf8_of_sjis(run.out);
-    }
-
-    // Checks the page's day table against battrep's day listing and the
-    // totals under it against battrep's totals footer.
-    void expect_day_table_of_battrep(const PageDom& page) const
-    {
-        const std::vector<std::string> listing = split(battrep_report("-4"), '\n');
-        const GumboNode* table = find_first(page.root(), "table", "day-table");
-        ASSERT_NE(table, nullptr);
-        const std::vector<const GumboNode*> rows = find_all(find_first(table, "tbody"), "tr");
-        ASSERT_EQ(rows.size(), listing.size());
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            SCOPED_TRACE("day " + std::to_string(i + 1) + ": " + listing[i]);
-            EXPECT_EQ(texts_of(children(rows[i], "td")), split(listing[i], ','));
+// Checks that every band and average lies inside its panel's plot, whose
+// units are millivolts below the top of the scale, and that the plot has a
+// height and two units for each of its `days` days.
+void expect_marks_inside_plots(const PageDom& page, long days)
+{
+    const std::vector<const GumboNode*> plots = find_all(page.root(), "svg", "plot");
+    ASSERT_EQ(plots.size(), 2u);
+    for (const GumboNode* plot : plots) {
+        const std::vector<long> view = numbers_in(attribute(plot, "viewBox"));
+        ASSERT_EQ(view.size(), 4u);
+        EXPECT_EQ(view[2], 2 * days) << "two units a day";
+        EXPECT_GT(view[3], 0) << "a plot of no height";
+        for (const GumboNode* band : find_all(plot, "rect", "band")) {
+            const long y = std::stol(attribute(band, "y")),
+                       height = std::stol(attribute(band, "height"));
+            EXPECT_TRUE(y >= 0 && height >= 0 && y + height <= view[3])
+                << y << " " << height << " " << view[3];
         }
-        const std::vector<std::string> table_report = split(battrep_report("-2"), '\n');
-        const std::size_t footer = table_report.size() - 3;
-        EXPECT_EQ(numbers_in(text_of(find_first(table, "td", "running-time"))),
-                  numbers_in(table_report[footer]));
-        EXPECT_EQ(numbers_in(text_of(find_first(table, "td", "serial-time"))),
-                  numbers_in(table_report[footer + 1]));
+        for (const GumboNode* average : find_all(plot, "path", "average")) {
+            const std::vector<long> d = numbers_in(attribute(average, "d"));  // "Mx yh2"
+            EXPECT_TRUE(d[1] >= 0 && d[1] <= view[3]) << attribute(average, "d");
+        }
     }
-
-    Sandbox sandbox;
-};
+}
 
 // Three dates, out of calendar order, the first of them coming back after
 // the others, with records inside and outside the window.
@@ -162,9 +101,9 @@ const std::vector<LogRecordFields> kThreeDays = {
     {.year = 1997, .month = 5, .day = 14, .hour = 17, .minute = 55},                  // slot 59
     {.year = 1997, .month = 5, .day = 14, .hour = 18, .minute = 10, .serial = 0x10},  // outside
     {.year = 1997, .month = 5, .day = 13, .hour = 12, .minute = 0, .main_average = 7005},  // alone
-    {.year = 1998, .month = 5, .day = 14, .hour = 8, .minute = 0},
-    {.year = 1998, .month = 5, .day = 14, .hour = 8, .minute = 0},                  // slot 0
-    {.year = 1998, .month = 5, .day = 14, .hour = 8, .minute = 1, .serial = 0x21},  // slot 0,
+    {.year = 1997, .month = 6, .day = 30, .hour = 8, .minute = 0},
+    {.year = 1997, .month = 6, .day = 30, .hour = 8, .minute = 0},                  // slot 0
+    {.year = 1997, .month = 6, .day = 30, .hour = 8, .minute = 1, .serial = 0x21},  // slot 0,
                                                                                     // serial
     {.year = 1997, .month = 5, .day = 14, .hour = 10, .minute = 0},                 // slot 12
 };
@@ -185,6 +124,47 @@ TEST_F(HtmlPageTest, DayTableHoldsTheDayListingAndTheTotals)
     EXPECT_EQ(page.error_count(), 0) << "the parser found faults in the markup";
 }
 
+// Sections with stable ids in their order; every table with its header;
+// every chart an image with a title and words that say what it shows.
+TEST_F(HtmlPageTest, SectionsTablesAndCharts)
+{
+    sandbox.write_log(log_of(kThreeDays));
+    const std::string html = page_of_log();
+    const PageDom page(html);
+    std::vector<std::string> ids;
+    for (const GumboNode* section : find_all(page.root(), "section"))
+        ids.push_back(attribute(section, "id"));
+    EXPECT_EQ(ids, (std::vector<std::string>{"summary", "battery", "daily-use", "hours", "months",
+                                             "days"}));
+    const std::vector<const GumboNode*> tables = find_all(page.root(), "table");
+    EXPECT_GE(tables.size(), 3u);
+    for (const GumboNode* table : tables) {
+        SCOPED_TRACE(attribute(table, "class"));
+        EXPECT_EQ(children(table, "thead").size(), 1u);
+        EXPECT_EQ(find_all(table, "tfoot").size(), 0u) << "a footer prints on every page";
+    }
+    std::size_t charts = 0;
+    for (const GumboNode* svg : find_all(page.root(), "svg")) {
+        if (has_class(svg, "plot"))
+            continue;  // a battery panel's inner plot
+        ++charts;
+        SCOPED_TRACE(attribute(svg, "class"));
+        EXPECT_EQ(attribute(svg, "role"), "img");
+        const std::vector<const GumboNode*> titles = children(svg, "title");
+        ASSERT_EQ(titles.size(), 1u);
+        EXPECT_EQ(text_of(titles[0]), attribute(svg, "aria-label"));
+        EXPECT_GT(attribute(svg, "aria-label").size(), 10u);
+    }
+    // Two battery panels, one heat map year, the slot grid and the bars.
+    EXPECT_EQ(charts, 5u);
+    // Nothing that would leave the page.
+    EXPECT_EQ(find_first(page.root(), "script"), nullptr);
+    EXPECT_EQ(find_first(page.root(), "link"), nullptr);
+    EXPECT_EQ(html.find("://"), std::string::npos);
+    EXPECT_EQ(html.find("url("), std::string::npos);
+    EXPECT_EQ(page.error_count(), 0);
+}
+
 TEST_F(HtmlPageTest, SummaryOfTheLog)
 {
     sandbox.write_log(log_of(kThreeDays));
@@ -192,11 +172,13 @@ TEST_F(HtmlPageTest, SummaryOfTheLog)
     const GumboNode* summary = find_first(find_by_id(page.root(), "summary"), "dl");
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(texts_of(find_all(summary, "dd")),
-              (std::vector<std::string>{"c:\\battlog.log", "1997/05/14", "1998/05/14", "3", "10",
+              (std::vector<std::string>{"c:\\battlog.log", "1997/05/14", "1997/06/30", "3", "10",
                                         "8:00〜17:59", "5 分", "約 0 時間 50 分 (50 分)",
                                         "約 1 分 40 秒 (100 秒)"}));
 }
 
+// The slot grid's rows stand at their dates, one row height a day, with the
+// missing days' places empty; hour labels at its top and bottom.
 TEST_F(HtmlPageTest, DailyUseChartHasACellPerSlotOfEveryDay)
 {
     sandbox.write_log(log_of(kThreeDays));
@@ -205,14 +187,25 @@ TEST_F(HtmlPageTest, DailyUseChartHasACellPerSlotOfEveryDay)
     ASSERT_NE(chart, nullptr);
     const std::vector<const GumboNode*> rows = find_all(chart, "g", "day-row");
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(marks_of_row(rows[0]), marks_with({{6, '*'}, {10, 'O'}, {12, '*'}, {59, '*'}}));
-    EXPECT_EQ(marks_of_row(rows[1]), marks_with({}));
-    EXPECT_EQ(marks_of_row(rows[2]), marks_with({{0, 'O'}}));
     EXPECT_EQ(texts_of({find_first(rows[0], "title"), find_first(rows[1], "title"),
                         find_first(rows[2], "title")}),
-              (std::vector<std::string>{"1997/05/14", "1997/05/13", "1998/05/14"}));
-    EXPECT_EQ(texts_of(find_all(chart, "text", "hour")),
-              (std::vector<std::string>{"8", "9", "10", "11", "12", "13", "14", "15", "16", "17"}));
+              (std::vector<std::string>{"1997/05/13", "1997/05/14", "1997/06/30"}));
+    EXPECT_EQ(marks_of_row(rows[0]), marks_with({}));
+    EXPECT_EQ(marks_of_row(rows[1]), marks_with({{6, '*'}, {10, 'O'}, {12, '*'}, {59, '*'}}));
+    EXPECT_EQ(marks_of_row(rows[2]), marks_with({{0, 'O'}}));
+    std::vector<long> row_y;
+    for (const GumboNode* row : rows)
+        row_y.push_back(numbers_in(attribute(row, "transform"))[1]);
+    EXPECT_EQ(row_y[1] - row_y[0], 12);
+    EXPECT_EQ(row_y[2] - row_y[0], 48 * 12);
+    const std::vector<std::string> hours = {"8",  "9",  "10", "11", "12",
+                                            "13", "14", "15", "16", "17"};
+    std::vector<std::string> top_and_bottom = hours;
+    top_and_bottom.insert(top_and_bottom.end(), hours.begin(), hours.end());
+    EXPECT_EQ(texts_of(find_all(chart, "text", "hour")), top_and_bottom);
+    const std::vector<const GumboNode*> labels = find_all(chart, "text", "hour");
+    EXPECT_LT(number_attribute(labels[0], "y"), row_y[0]);
+    EXPECT_GT(number_attribute(labels[10], "y"), row_y[2] + 10);
 }
 
 TEST_F(HtmlPageTest, HoursOfUseChartHasABarPerSlot)
@@ -247,20 +240,71 @@ TEST_F(HtmlPageTest, BatteryChartHasABandAndAverageForEveryDay)
             EXPECT_EQ(find_all(day, "path", "average").size(), 1u);
         }
         EXPECT_GE(find_all(panel, "text", "volts-label").size(), 2u);
-        EXPECT_EQ(find_all(panel, "polyline", "average-line").size(), 1u);
+        EXPECT_EQ(find_all(panel, "path", "average-line").size(), 1u);
     }
-    // The first day's main battery: the running mean of 6512, 6480 and four
-    // times 6500 mV is 6497 mV; the highest reading is byte 182, 6.56 V, the
-    // lowest byte 0 of the later records, 1.57 V.
-    EXPECT_EQ(text_of(find_first(find_all(panels[0], "g", "day")[0], "title")),
+    // The days in date order. The first day of the log, 14 May: the running
+    // mean of 6512, 6480 and four times 6500 mV is 6497 mV; the highest
+    // reading is byte 182, 6.56 V, the lowest byte 0 of the later records,
+    // 1.57 V.
+    EXPECT_EQ(text_of(find_first(find_all(panels[0], "g", "day")[1], "title")),
               "1997/05/14 メインバッテリ 平均 6.50 V / 最大 6.56 V / 最小 1.57 V");
+    EXPECT_EQ(text_of(find_first(find_all(panels[0], "g", "day")[0], "title")),
+              "1997/05/13 メインバッテリ 平均 7.01 V / 最大 1.57 V / 最小 1.57 V");
+    // Seven weeks hold one month start: the dates go weekly from the first.
     EXPECT_EQ(texts_of(find_all(panels[0], "text", "date-label")),
-              (std::vector<std::string>{"1997/05/14", "1997/05/13", "1998/05/14"}));
+              (std::vector<std::string>{"1997/05/13", "1997/05/20", "1997/05/27", "1997/06/03",
+                                        "1997/06/10", "1997/06/17", "1997/06/24"}));
 }
 
-// Every band and average lies inside its panel's plot, whose units are
-// millivolts below the top of the scale, for figures at the ends of their
-// ranges too; the scale's labels are volts.
+// The count axis reaches the tallest bar, and each bar stands on the axis
+// as high as its count on it: seven days on one slot, four on another.
+TEST_F(HtmlPageTest, HoursAxisHoldsTheTallestBar)
+{
+    std::vector<LogRecordFields> records;
+    for (int day = 1; day <= 7; ++day) {
+        records.push_back({.day = day, .hour = 9});
+        records.push_back({.day = day, .hour = 9, .minute = 20});  // slot 8
+        if (day <= 4)
+            records.push_back({.day = day, .hour = 12});  // slot 24
+    }
+    sandbox.write_log(log_of(records));
+    const PageDom page(page_of_log());
+    const GumboNode* chart = find_first(page.root(), "svg", "histogram");
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(texts_of(find_all(chart, "text", "count-label")),
+              (std::vector<std::string>{"0", "2", "4", "6", "8"}));
+    const std::vector<const GumboNode*> grid = find_all(chart, "line", "grid");
+    ASSERT_EQ(grid.size(), 5u);
+    const double bottom = number_attribute(grid.front(), "y1");
+    const double top = number_attribute(grid.back(), "y1");
+    ASSERT_LT(top, bottom);
+    const std::vector<const GumboNode*> bars = find_all(chart, "rect", "bar");
+    ASSERT_EQ(bars.size(), 60u);
+    for (std::size_t column : {std::size_t{0}, std::size_t{8}, std::size_t{24}}) {
+        SCOPED_TRACE(column);
+        const double count = column == 8 ? 7 : column == 24 ? 4 : 0;
+        const double y = number_attribute(bars[column], "y");
+        const double height = number_attribute(bars[column], "height");
+        EXPECT_GE(y, top);
+        EXPECT_NEAR(y + height, bottom, 0.05);
+        EXPECT_NEAR(height, (bottom - top) * count / 8, 0.15);
+    }
+}
+
+// A day whose six figures all sit on 1.57 V: the scale still has room, two
+// labels a step apart, and the band and the average lie inside the plot.
+TEST_F(HtmlPageTest, FlatFiguresGetAScale)
+{
+    sandbox.write_log(log_of({{.hour = 9, .main_average = 1570, .sub_average = 1570}}));
+    const PageDom page(page_of_log());
+    expect_marks_inside_plots(page, 1);
+    const std::vector<std::string> labels =
+        texts_of(find_all(find_first(page.root(), "svg", "main"), "text", "volts-label"));
+    EXPECT_EQ(labels, (std::vector<std::string>{"1.57", "1.58"}));
+}
+
+// Figures at the ends of their ranges stay inside their panels too; the
+// scale's labels are volts.
 TEST_F(HtmlPageTest, BatteryFiguresStayInsideTheirPanels)
 {
     sandbox.write_log(log_of({{.day = 1, .hour = 9, .main_average = 0x8000, .sub_average = 0x7FFF},
@@ -272,43 +316,9 @@ TEST_F(HtmlPageTest, BatteryFiguresStayInsideTheirPanels)
                                .main_lowest = 255,
                                .sub_highest = 255}}));
     const PageDom page(page_of_log());
-    const std::vector<const GumboNode*> plots = find_all(page.root(), "svg", "plot");
-    ASSERT_EQ(plots.size(), 2u);
-    for (const GumboNode* plot : plots) {
-        const std::vector<long> view = numbers_in(attribute(plot, "viewBox"));
-        ASSERT_EQ(view.size(), 4u);
-        EXPECT_EQ(view[2], 4) << "two units a day";
-        for (const GumboNode* band : find_all(plot, "rect", "band")) {
-            const long y = std::stol(attribute(band, "y")),
-                       height = std::stol(attribute(band, "height"));
-            EXPECT_TRUE(y >= 0 && height >= 0 && y + height <= view[3])
-                << y << " " << height << " " << view[3];
-        }
-        for (const GumboNode* average : find_all(plot, "path", "average")) {
-            const std::vector<long> d = numbers_in(attribute(average, "d"));  // "Mx yh2"
-            EXPECT_TRUE(d[1] >= 0 && d[1] <= view[3]) << attribute(average, "d");
-        }
-    }
+    expect_marks_inside_plots(page, 2);
     for (const std::string& label : texts_of(find_all(page.root(), "text", "volts-label")))
         EXPECT_TRUE(is_volts_text(label)) << label;
-}
-
-// Many days: one row and one band each, and no more than eight dates along
-// the battery chart's bottom, evenly spaced.
-TEST_F(HtmlPageTest, ManyDaysThinTheDates)
-{
-    std::vector<LogRecordFields> records;
-    for (int n = 0; n < 3000; ++n)
-        records.push_back(
-            {.year = 1990 + n / 372, .month = n / 31 % 12 + 1, .day = n % 31 + 1, .hour = 9});
-    sandbox.write_log(log_of(records));
-    const PageDom page(page_of_log());
-    EXPECT_EQ(find_all(page.root(), "g", "day-row").size(), 3000u);
-    EXPECT_EQ(find_all(page.root(), "rect", "band").size(), 6000u);
-    const GumboNode* main_panel = find_first(page.root(), "svg", "main");
-    EXPECT_EQ(texts_of(find_all(main_panel, "text", "date-label")),
-              (std::vector<std::string>{"1990/01/01", "1991/01/04", "1992/01/07", "1993/01/10",
-                                        "1994/01/13", "1995/01/16", "1996/01/19", "1997/01/22"}));
 }
 
 TEST_F(HtmlPageTest, OneDay)
@@ -355,11 +365,7 @@ TEST_F(HtmlPageTest, LogPathIsEscaped)
 // daily chart gives them, and the day table as its day listing.
 TEST_F(HtmlPageTest, SampleAsBattrepReportsIt)
 {
-    std::ifstream settings(BATTREP_SOURCE_DIR "/examples/battrep.env", std::ios::binary);
-    std::ifstream log(BATTREP_SOURCE_DIR "/examples/battlog.log", std::ios::binary);
-    sandbox.write_settings(
-        {std::istreambuf_iterator<char>(settings), std::istreambuf_iterator<char>()});
-    sandbox.write_log({std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()});
+    write_sample(sandbox);
     const PageDom page(page_of_log());
     expect_day_table_of_battrep(page);
 

@@ -1,0 +1,249 @@
+#include "html/page_tables.h"
+
+#include <string_view>
+
+#include "html/html_text.h"
+#include "html/page_calendar.h"
+#include "report/figures.h"
+#include "report/line.h"
+#include "report/texts.h"
+#include "report/volts.h"
+
+namespace {
+
+// Over this many days (about three months) the day table is one table per
+// year.
+constexpr std::size_t kMostUngroupedDays = 92;
+
+void put_total(Output& out, std::int64_t total, std::string_view units, std::string_view sixtieths)
+{
+    put_text(out, "約 ");
+    put_number(out, total / 60);
+    put_text(out, units);
+    put_number(out, total % 60);
+    put_text(out, sixtieths);
+    put_text(out, " (");
+    put_number(out, total);
+    put_text(out, sixtieths);
+    put_text(out, ")");
+}
+
+// --- Month table ---------------------------------------------------------------
+
+constexpr std::string_view kMonthHead =
+    "<div class=\"scroll\"><table class=\"month-table\">\n<thead>\n"
+    "<tr><th rowspan=\"2\">月<br><span class=\"en\">Month</span></th>"
+    "<th rowspan=\"2\">日数<br><span class=\"en\">Days</span></th>"
+    "<th rowspan=\"2\">記録回数<br><span class=\"en\">Records</span></th>"
+    "<th rowspan=\"2\">ＬＸ使用時間<br><span class=\"en\">Running</span></th>"
+    "<th rowspan=\"2\">シリアル使用時間<br><span class=\"en\">Serial use</span></th>"
+    "<th colspan=\"3\">メインバッテリ <span class=\"en\">Main battery (V)</span></th>"
+    "<th colspan=\"3\">サブバッテリ <span class=\"en\">Sub battery (V)</span></th></tr>\n"
+    "<tr><th title=\"lowest\">最小</th><th title=\"highest\">最大</th><th "
+    "title=\"mean\">平均</th>"
+    "<th title=\"lowest\">最小</th><th title=\"highest\">最大</th><th "
+    "title=\"mean\">平均</th></tr>\n"
+    "</thead>\n<tbody>\n";
+
+void put_cell_volts(Output& out, std::int16_t value, VoltsUnit unit)
+{
+    put_text(out, "</td><td>");
+    put_text(out, text_of(volts_text(value, unit)));
+}
+
+// "141 時間 40 分"
+void put_hours_and_minutes(Output& out, std::int64_t minutes)
+{
+    put_number(out, minutes / 60);
+    put_text(out, " 時間 ");
+    put_number(out, minutes % 60);
+    put_text(out, " 分");
+}
+
+// "398 分 0 秒"
+void put_minutes_and_seconds(Output& out, std::int64_t seconds)
+{
+    put_number(out, seconds / 60);
+    put_text(out, " 分 ");
+    put_number(out, seconds % 60);
+    put_text(out, " 秒");
+}
+
+// A row of the period's figures, headed by `heading`, which the caller has
+// written after "<tr class=...><th>".
+void put_period_cells(Output& out, const PeriodFigures& period, const WindowSettings& window)
+{
+    BatteryFigures battery = battery_of(period);
+    put_text(out, "</th><td>");
+    put_number(out, period.days);
+    put_text(out, "</td><td>");
+    put_number(out, period.records);
+    put_text(out, "</td><td class=\"running\">");
+    put_hours_and_minutes(out, period.records * window.interval);
+    put_text(out, "</td><td class=\"serial\">");
+    put_minutes_and_seconds(out, serial_seconds(period.serial_units));
+    put_cell_volts(out, battery.main_lowest, VoltsUnit::hundredths);
+    put_cell_volts(out, battery.main_highest, VoltsUnit::hundredths);
+    put_cell_volts(out, battery.main_average, VoltsUnit::millivolts);
+    put_cell_volts(out, battery.sub_lowest, VoltsUnit::hundredths);
+    put_cell_volts(out, battery.sub_highest, VoltsUnit::hundredths);
+    put_cell_volts(out, battery.sub_average, VoltsUnit::millivolts);
+    put_text(out, "</td></tr>\n");
+}
+
+void put_month_row(Output& out, std::int64_t month_index, const PeriodFigures& month,
+                   const WindowSettings& window)
+{
+    LineRoom room;
+    Line line = line_in(room);
+    append_number(line, month_index / 12, 4);
+    append_text(line, "/");
+    append_number(line, month_index % 12 + 1, 2, Padding::zeros);
+    put_text(out, "<tr class=\"month\"><th>");
+    put_text(out, line_text(line));
+    put_period_cells(out, month, window);
+}
+
+void put_year_row(Output& out, std::int64_t year, const PeriodFigures& figures,
+                  const WindowSettings& window)
+{
+    put_text(out, "<tr class=\"year\"><th>");
+    put_number(out, year);
+    put_text(out, " 年計 <span class=\"en\">year</span>");
+    put_period_cells(out, figures, window);
+}
+
+// --- Day table -------------------------------------------------------------------
+
+constexpr std::string_view kDayHead =
+    "<div class=\"scroll\"><table class=\"day-table\">\n<thead>\n"
+    "<tr><th rowspan=\"2\">日付<br><span class=\"en\">Date</span></th>"
+    "<th colspan=\"3\">メインバッテリ <span class=\"en\">Main battery (V)</span></th>"
+    "<th colspan=\"3\">サブバッテリ <span class=\"en\">Sub battery (V)</span></th>"
+    "<th rowspan=\"2\">記録回数<br><span class=\"en\">Records</span></th>"
+    "<th rowspan=\"2\">シリアル IR 使用時間<br><span class=\"en\">Serial (IR) "
+    "use</span></th></tr>\n"
+    "<tr><th title=\"average\">平均</th><th title=\"highest\">最大</th><th "
+    "title=\"lowest\">最小</th>"
+    "<th title=\"average\">平均</th><th title=\"highest\">最大</th><th "
+    "title=\"lowest\">最小</th></tr>\n"
+    "</thead>\n<tbody>\n";
+
+constexpr std::string_view kTableEnd = "</tbody>\n</table></div>\n";
+
+// The day's row, its fields as the day listing writes them, in two lines
+// of fields: the date and the six volts (at most 13 + 6 * (9 + 7) bytes),
+// then the record count and the serial-use time.
+void put_day_row(Output& out, const DayEntry& day)
+{
+    constexpr std::string_view kBetweenCells = "</td><td>";
+    LineRoom volts_room, counts_room;
+    Line volts = line_in(volts_room);
+    append_date(volts, day.date);
+    append_battery_volts(volts, day.battery, kBetweenCells);
+    Line counts = line_in(counts_room);
+    append_text(counts, kBetweenCells);
+    append_record_count(counts, static_cast<std::int64_t>(day.record_count));
+    append_text(counts, kBetweenCells);
+    append_serial_time(counts, static_cast<std::int64_t>(day.serial_units), kUtf8Texts.minutes,
+                       kUtf8Texts.seconds);
+    put_text(out, "<tr><td>");
+    put_text(out, line_text(volts));
+    put_text(out, line_text(counts));
+    put_text(out, "</td></tr>\n");
+}
+
+// The days of `list` from `first` up to the first of another year, as one
+// <details> with a table of its own. Returns where it stopped.
+std::size_t put_year_group(Output& out, const DayList& list, std::size_t first)
+{
+    std::size_t end = first;
+    while (end < list.days.size() && list.days[end].date.year == list.days[first].date.year)
+        ++end;
+    put_text(out, end == list.days.size() ? "<details class=\"year\" open>"
+                                          : "<details class=\"year\">");
+    put_text(out, "<summary>");
+    put_number(out, list.days[first].date.year);
+    put_text(out, " 年 <span class=\"en\">(");
+    put_number(out, static_cast<std::int64_t>(end - first));
+    put_text(out, " 日 days)</span></summary>\n");
+    put_text(out, kDayHead);
+    for (std::size_t i = first; i < end; ++i)
+        put_day_row(out, list.days[i]);
+    put_text(out, kTableEnd);
+    put_text(out, "</details>\n");
+    return end;
+}
+
+}  // namespace
+
+void put_running_time(Output& out, std::int64_t records, const WindowSettings& window)
+{
+    put_total(out, records * window.interval, " 時間 ", " 分");
+}
+
+void put_serial_time(Output& out, std::int64_t serial_units)
+{
+    put_total(out, serial_seconds(serial_units), " 分 ", " 秒");
+}
+
+void put_month_table(Output& out, const DayList& list, const WindowSettings& window)
+{
+    PlacedDays placed = placed_days_of(list);
+    put_text(out, kMonthHead);
+    PeriodFigures month, year;
+    for (std::size_t i = 0; i < placed.days.size(); ++i) {
+        const DayEntry& day = *placed.days[i].day;
+        add_day(month, day);
+        add_day(year, day);
+        bool last = i + 1 == placed.days.size();
+        const Date* next = last ? nullptr : &placed.days[i + 1].day->date;
+        if (last || month_index_of(*next) != month_index_of(day.date)) {
+            put_month_row(out, month_index_of(day.date), month, window);
+            month = {};
+        }
+        if (last || next->year != day.date.year) {
+            put_year_row(out, day.date.year, year, window);
+            year = {};
+        }
+    }
+    PeriodFigures undated, all;
+    for (const DayEntry& day : list.days) {
+        add_day(all, day);
+        if (!is_calendar_date(day.date))
+            add_day(undated, day);
+    }
+    if (undated.days > 0) {
+        put_text(out, "<tr class=\"undated\"><th>暦にない日付 <span class=\"en\">no calendar "
+                      "date</span>");
+        put_period_cells(out, undated, window);
+    }
+    put_text(out, "</tbody>\n<tbody class=\"totals\">\n<tr class=\"total\"><th>合計 <span "
+                  "class=\"en\">all days</span>");
+    put_period_cells(out, all, window);
+    put_text(out, kTableEnd);
+}
+
+void put_day_table(Output& out, const DayList& list, const PageFigures& figures,
+                   const WindowSettings& window)
+{
+    if (list.days.size() > kMostUngroupedDays) {
+        for (std::size_t first = 0; first < list.days.size();)
+            first = put_year_group(out, list, first);
+    } else {
+        put_text(out, kDayHead);
+        for (const DayEntry& day : list.days)
+            put_day_row(out, day);
+        put_text(out, kTableEnd);
+    }
+    put_text(out, "<div class=\"scroll\"><table class=\"totals\">\n<thead><tr><th colspan=\"2\">"
+                  "合計 <span class=\"en\">Totals</span></th></tr></thead>\n<tbody>\n"
+                  "<tr><th>ＬＸ使用時間 <span class=\"en\">LX running time</span></th>"
+                  "<td class=\"running-time\">");
+    put_running_time(out, figures.totals.record_total, window);
+    put_text(out, "</td></tr>\n<tr><th>シリアル使用時間 <span class=\"en\">Serial use</span></th>"
+                  "<td class=\"serial-time\">");
+    put_serial_time(out, figures.totals.serial_units);
+    put_text(out, "</td></tr>\n");
+    put_text(out, kTableEnd);
+}

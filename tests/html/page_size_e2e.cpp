@@ -1,0 +1,55 @@
+// How big the page of a long log is: the page of twenty years of records
+// one a minute stays within 3 MB and 150,000 elements, a year's within
+// 600 KB, and the page grows with the days, not with the records.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "html/page_checks.h"
+
+namespace {
+
+class HtmlPageSizeTest : public HtmlPageTest {
+protected:
+    void SetUp() override
+    {
+        HtmlPageTest::SetUp();
+        sandbox.write_settings(kGeneratedSettings);
+    }
+
+    std::string page_of_generated(long days, long records_per_day = 250)
+    {
+        write_generated_log(sandbox, "c/battlog.log", days, records_per_day);
+        return page_of_log();
+    }
+};
+
+TEST_F(HtmlPageSizeTest, TwentyYears)
+{
+    const std::string html = page_of_generated(7305);  // 1.8 million records
+    EXPECT_LE(html.size(), 3'000'000u);
+    const PageDom page(html);
+    EXPECT_LE(find_all(page.root(), "").size(), 150'000u);
+    EXPECT_EQ(page.error_count(), 0);
+    EXPECT_EQ(find_all(page.root(), "rect", "cell").size(), 7305u);
+    EXPECT_EQ(day_table_rows(page).size(), 7305u);
+    // One table a year, the last one open.
+    const std::vector<const GumboNode*> years = find_all(page.root(), "details", "year");
+    ASSERT_EQ(years.size(), 20u);
+    for (std::size_t i = 0; i < years.size(); ++i)
+        EXPECT_EQ(has_attribute(years[i], "open"), i + 1 == years.size()) << i;
+    EXPECT_EQ(find_all(years.back(), "tr").size(), 2u + 365u);
+}
+
+TEST_F(HtmlPageSizeTest, OneYear) { EXPECT_LE(page_of_generated(365).size(), 600'000u); }
+
+// Ten times the records on the same days: the page's size changes only by
+// the digits of the larger counts.
+TEST_F(HtmlPageSizeTest, SizeGrowsWithTheDays)
+{
+    const std::size_t few = page_of_generated(365, 25).size();
+    const std::size_t many = page_of_generated(365, 250).size();
+    EXPECT_LT(many, few + few / 20) << few << " " << many;
+}
+
+}  // namespace
