@@ -81,6 +81,18 @@ bool take_log_block(void* history, const std::uint8_t* records, std::size_t coun
     return true;
 }
 
+PeriodSpan periods_in(const std::vector<BatteryPeriod>& periods, const DateRange& range)
+{
+    std::size_t first = 0, end = periods.size();
+    while (first < end && range.has_from &&
+           date_key(periods[first].last.date) < date_key(range.from))
+        ++first;
+    while (end > first && range.has_to &&
+           date_key(periods[end - 1].first.date) > date_key(range.to))
+        --end;
+    return {periods.data() + first, end - first, first + 1};
+}
+
 std::int64_t fall_per_hour_tenths(const BatteryPeriod& period, int interval)
 {
     std::int64_t fall = period.first.battery.main_average - period.last.battery.main_average;

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "html/page_calendar.h"
 #include "log/record.h"
 
 // The thresholds of the charges, the replacements and the low-battery
@@ -70,6 +71,18 @@ void take_record(BatteryHistory& history, const DecodedRecord& record);
 // The block listener of the log reader: takes the `count` records at
 // `records` into the BatteryHistory at `history`. Always goes on.
 bool take_log_block(void* history, const std::uint8_t* records, std::size_t count);
+
+// Consecutive periods of a list, numbered from `first_number` (1 for the
+// log's first).
+struct PeriodSpan {
+    const BatteryPeriod* periods;
+    std::size_t count;
+    std::size_t first_number;
+};
+
+// The periods of `periods` that ran on a day of `range`: whose last record
+// is not before its start and whose first is not after its end.
+PeriodSpan periods_in(const std::vector<BatteryPeriod>& periods, const DateRange& range);
 
 // Running minutes of `period`: its records times the interval.
 inline std::int64_t running_minutes(const BatteryPeriod& period, int interval)

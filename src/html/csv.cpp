@@ -23,19 +23,24 @@ constexpr std::string_view kChargesHeader =
     "charge,first_date,first_time,last_date,last_time,days,records,running_seconds,main_first,"
     "main_last,fall_mv_per_hour,serial_seconds\n";
 
-// "1997-05-12", or "1997-05" without the day.
-void put_iso_date(Output& out, const Date& date, bool with_day)
+// "1997-05-12", or "1997-05" of a month alone (day 0).
+void put_iso_date(Output& out, std::int64_t year, int month, int day)
 {
     LineRoom room;
     Line line = line_in(room);
-    append_number(line, date.year, 4, Padding::zeros);
+    append_number(line, year, 4, Padding::zeros);
     append_text(line, "-");
-    append_number(line, date.month, 2, Padding::zeros);
-    if (with_day) {
+    append_number(line, month, 2, Padding::zeros);
+    if (day != 0) {
         append_text(line, "-");
-        append_number(line, date.day, 2, Padding::zeros);
+        append_number(line, day, 2, Padding::zeros);
     }
     put_text(out, line_text(line));
+}
+
+void put_iso_date(Output& out, const Date& date)
+{
+    put_iso_date(out, date.year, date.month, date.day);
 }
 
 // "09:40:00"
@@ -67,7 +72,7 @@ void put_day_row(Output& out, const DayEntry& day, const WindowSettings& window)
 {
     BatteryFigures battery = page_battery_of(day);
     auto records = static_cast<std::int64_t>(day.record_count);
-    put_iso_date(out, day.date, true);
+    put_iso_date(out, day.date);
     put_field_volts(out, battery.main_average, VoltsUnit::millivolts);
     put_field_volts(out, battery.main_highest, VoltsUnit::hundredths);
     put_field_volts(out, battery.main_lowest, VoltsUnit::hundredths);
@@ -82,17 +87,19 @@ void put_day_row(Output& out, const DayEntry& day, const WindowSettings& window)
 
 void put_month_row(Output& out, const MonthFigures& month, const WindowSettings& window)
 {
-    put_iso_date(out, month.date, false);
-    put_field_number(out, month.days);
-    put_field_number(out, month.records);
-    put_field_number(out, month.records * window.interval * 60);
-    put_field_number(out, serial_seconds(month.serial_units));
-    put_field_volts(out, month.battery.main_lowest, VoltsUnit::hundredths);
-    put_field_volts(out, month.battery.main_highest, VoltsUnit::hundredths);
-    put_field_volts(out, month.battery.main_average, VoltsUnit::millivolts);
-    put_field_volts(out, month.battery.sub_lowest, VoltsUnit::hundredths);
-    put_field_volts(out, month.battery.sub_highest, VoltsUnit::hundredths);
-    put_field_volts(out, month.battery.sub_average, VoltsUnit::millivolts);
+    const PeriodFigures& figures = month.figures;
+    BatteryFigures battery = battery_of(figures);
+    put_iso_date(out, month.month_index / 12, static_cast<int>(month.month_index % 12) + 1, 0);
+    put_field_number(out, figures.days);
+    put_field_number(out, figures.records);
+    put_field_number(out, figures.records * window.interval * 60);
+    put_field_number(out, serial_seconds(figures.serial_units));
+    put_field_volts(out, battery.main_lowest, VoltsUnit::hundredths);
+    put_field_volts(out, battery.main_highest, VoltsUnit::hundredths);
+    put_field_volts(out, battery.main_average, VoltsUnit::millivolts);
+    put_field_volts(out, battery.sub_lowest, VoltsUnit::hundredths);
+    put_field_volts(out, battery.sub_highest, VoltsUnit::hundredths);
+    put_field_volts(out, battery.sub_average, VoltsUnit::millivolts);
     put_text(out, "\n");
 }
 
@@ -101,11 +108,11 @@ void put_charge_row(Output& out, std::size_t number, const BatteryPeriod& charge
 {
     put_number(out, static_cast<std::int64_t>(number));
     put_text(out, ",");
-    put_iso_date(out, charge.first.date, true);
+    put_iso_date(out, charge.first.date);
     put_text(out, ",");
     put_clock(out, charge.first);
     put_text(out, ",");
-    put_iso_date(out, charge.last.date, true);
+    put_iso_date(out, charge.last.date);
     put_text(out, ",");
     put_clock(out, charge.last);
     put_field_number(out, static_cast<std::int64_t>(charge.days));
@@ -176,9 +183,9 @@ std::string_view csv_file_name(CsvTable table)
 std::size_t csv_row_count(CsvTable table, const CsvInput& input)
 {
     switch (table) {
-    case CsvTable::days: return input.days.size() + 1;
+    case CsvTable::days: return input.list.days.size() + 1;
     case CsvTable::months: return input.months.size() + 1;
-    case CsvTable::charges: return input.charges.size() + 1;
+    case CsvTable::charges: return input.charges.count + 1;
     case CsvTable::none: break;
     }
     return 0;
@@ -192,9 +199,12 @@ void put_csv_row(Output& out, CsvTable table, const CsvInput& input, std::size_t
         return;
     }
     switch (table) {
-    case CsvTable::days: put_day_row(out, *input.days[row - 1], input.window); break;
+    case CsvTable::days: put_day_row(out, input.list.days[row - 1], input.window); break;
     case CsvTable::months: put_month_row(out, input.months[row - 1], input.window); break;
-    case CsvTable::charges: put_charge_row(out, row, input.charges[row - 1], input.window); break;
+    case CsvTable::charges:
+        put_charge_row(out, input.charges.first_number + row - 1, input.charges.periods[row - 1],
+                       input.window);
+        break;
     case CsvTable::none: break;
     }
 }

@@ -17,26 +17,17 @@
 #include <vector>
 
 #include "html/charges.h"
+#include "html/page_figures.h"
 #include "log/day_list.h"
 #include "platform/output.h"
 #include "settings/window.h"
 
 enum class CsvTable { none, days, months, charges };
 
-// A month of the days: its first day's date (for the year and month) and
-// the sums of its days.
-struct MonthFigures {
-    Date date;
-    std::int64_t days;
-    std::int64_t records;
-    std::int64_t serial_units;
-    BatteryFigures battery;  // the lowest lows, the highest highs and the true means
-};
-
 struct CsvInput {
-    const std::vector<const DayEntry*>& days;
+    const DayList& list;  // the days, in log order
     const std::vector<MonthFigures>& months;
-    const std::vector<BatteryPeriod>& charges;
+    PeriodSpan charges;
     const WindowSettings& window;
 };
 

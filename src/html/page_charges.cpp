@@ -211,19 +211,20 @@ void put_charge_in_use(Output& out, const BatteryHistory& history, const WindowS
     put_text(out, "</dl>\n");
 }
 
-void put_charge_tables(Output& out, const ShownPeriods& shown, const WindowSettings& window)
+void put_charge_tables(Output& out, const PeriodSpan& charges, const PeriodSpan& sub_batteries,
+                       const WindowSettings& window)
 {
     put_text(out, kChargesHead);
-    for (std::size_t i = 0; i < shown.charge_count; ++i)
-        put_charge_row(out, shown.first_number + i, shown.charges[i], window);
+    for (std::size_t i = 0; i < charges.count; ++i)
+        put_charge_row(out, charges.first_number + i, charges.periods[i], window);
     put_text(out, kTableEnd);
     put_text(out, "<h3>サブバッテリ <span class=\"en\">Sub batteries</span></h3>\n"
                   "<p class=\"note\">番号 1 は記録の始めに使われていた電池、2 からは交換された"
                   "電池です。<span class=\"en\">No. 1 was in use when the log begins; each "
                   "later one is a replacement.</span></p>\n");
     put_text(out, kSubBatteriesHead);
-    for (std::size_t i = 0; i < shown.sub_count; ++i)
-        put_sub_battery_row(out, shown.first_sub_number + i, shown.sub_batteries[i], window);
+    for (std::size_t i = 0; i < sub_batteries.count; ++i)
+        put_sub_battery_row(out, sub_batteries.first_number + i, sub_batteries.periods[i], window);
     put_text(out, kTableEnd);
 }
 

@@ -25,18 +25,9 @@
 void put_battery_warnings(Output& out, const BatteryHistory& history, const WindowSettings& window);
 void put_charge_in_use(Output& out, const BatteryHistory& history, const WindowSettings& window);
 
-// The tables of `charges` and `sub_batteries`, numbered from `first_number`
-// and `first_sub_number` (1 for the log's first).
-struct ShownPeriods {
-    const BatteryPeriod* charges;
-    std::size_t charge_count;
-    std::size_t first_number;
-    const BatteryPeriod* sub_batteries;
-    std::size_t sub_count;
-    std::size_t first_sub_number;
-};
-
-void put_charge_tables(Output& out, const ShownPeriods& shown, const WindowSettings& window);
+// The tables of `charges` and `sub_batteries`.
+void put_charge_tables(Output& out, const PeriodSpan& charges, const PeriodSpan& sub_batteries,
+                       const WindowSettings& window);
 
 void put_true_means_note(Output& out);
 

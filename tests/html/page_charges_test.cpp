@@ -171,12 +171,9 @@ TEST(PageChargesTest, DataAddressesDecodeToTheCsvFiles)
         DayList list;
         merge_log_records(list, reinterpret_cast<const std::uint8_t*>(log.data()), records.size(),
                           window);
-        std::vector<const DayEntry*> day_pointers;
-        for (const DayEntry& day : list.days)
-            day_pointers.push_back(&day);
         std::vector<MonthFigures> months;
         BatteryHistory history = history_of(records);
-        CsvInput input = {day_pointers, months, history.charges, window};
+        CsvInput input = {list, months, periods_in(history.charges, {}), window};
         for (CsvTable table : {CsvTable::days, CsvTable::charges}) {
             const std::string csv = captured([&](Output& out) { write_csv(out, table, input); });
             const std::string address =
