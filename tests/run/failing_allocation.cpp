@@ -155,9 +155,13 @@ TEST_F(FailingAllocationTest, EveryAllocationOfACapturedRun)
             if (failing_new_failed()) {
                 EXPECT_EQ(r.status, 1);
                 EXPECT_EQ(r.err, kNoMemory);
-                // What was written before stays, whole lines of the report.
+                // What was written before stays: whole lines of a report; of
+                // a page, whatever its full buffers held (its charts take
+                // memory as they are written).
                 EXPECT_EQ(r.out, whole.out.substr(0, r.out.size()));
-                EXPECT_TRUE(r.out.empty() || r.out.back() == '\n');
+                if (program.mode != nullptr) {
+                    EXPECT_TRUE(r.out.empty() || r.out.back() == '\n');
+                }
             } else {
                 EXPECT_EQ(r.status, 0);
                 EXPECT_EQ(r.err, "");
