@@ -43,19 +43,6 @@ void put_iso_date(Output& out, const Date& date)
     put_iso_date(out, date.year, date.month, date.day);
 }
 
-// "09:40:00"
-void put_clock(Output& out, const DecodedRecord& record)
-{
-    LineRoom room;
-    Line line = line_in(room);
-    append_number(line, record.hour, 2, Padding::zeros);
-    append_text(line, ":");
-    append_number(line, record.minute, 2, Padding::zeros);
-    append_text(line, ":");
-    append_number(line, record.second, 2, Padding::zeros);
-    put_text(out, line_text(line));
-}
-
 void put_field_volts(Output& out, std::int16_t value, VoltsUnit unit)
 {
     put_text(out, ",");
@@ -110,11 +97,11 @@ void put_charge_row(Output& out, std::size_t number, const BatteryPeriod& charge
     put_text(out, ",");
     put_iso_date(out, charge.first.date);
     put_text(out, ",");
-    put_clock(out, charge.first);
+    put_clock(out, charge.first.hour, charge.first.minute, charge.first.second);
     put_text(out, ",");
     put_iso_date(out, charge.last.date);
     put_text(out, ",");
-    put_clock(out, charge.last);
+    put_clock(out, charge.last.hour, charge.last.minute, charge.last.second);
     put_field_number(out, static_cast<std::int64_t>(charge.days));
     put_field_number(out, static_cast<std::int64_t>(charge.records));
     put_field_number(out, running_minutes(charge, window.interval) * 60);

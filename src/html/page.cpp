@@ -117,15 +117,6 @@ void put_subheading(Output& out, std::string_view japanese, std::string_view eng
     put_text(out, "</span></h3>\n");
 }
 
-void put_term(Output& out, std::string_view japanese, std::string_view english)
-{
-    put_text(out, "<dt>");
-    put_text(out, japanese);
-    put_text(out, " <span class=\"en\">");
-    put_text(out, english);
-    put_text(out, "</span></dt><dd>");
-}
-
 // What the page is made of: the days it covers, and where the charts find
 // them on the calendar.
 struct PageDays {

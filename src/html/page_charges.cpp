@@ -21,16 +21,9 @@ void put_threshold(Output& out, int millivolts)
 // "1997/05/23 16:22:49"
 void put_record_time(Output& out, const DecodedRecord& record)
 {
-    LineRoom room;
-    Line line = line_in(room);
-    append_date(line, record.date);
-    append_text(line, " ");
-    append_number(line, record.hour, 2, Padding::zeros);
-    append_text(line, ":");
-    append_number(line, record.minute, 2, Padding::zeros);
-    append_text(line, ":");
-    append_number(line, record.second, 2, Padding::zeros);
-    put_text(out, line_text(line));
+    put_date(out, record.date);
+    put_text(out, " ");
+    put_clock(out, record.hour, record.minute, record.second);
 }
 
 // "58 時間 20 分"
@@ -83,38 +76,31 @@ void put_interval_warning(Output& out, int spacing, int interval)
     put_text(out, ".</span></p>\n");
 }
 
-void put_term(Output& out, std::string_view japanese, std::string_view english)
-{
-    put_text(out, "<dt>");
-    put_text(out, japanese);
-    put_text(out, " <span class=\"en\">");
-    put_text(out, english);
-    put_text(out, "</span></dt><dd>");
-}
-
-constexpr std::string_view kChargesHead =
-    "<div class=\"scroll\"><table class=\"charge-table\">\n<thead>\n<tr>"
+// The head cells that a charge and a sub battery share.
+constexpr std::string_view kPeriodHeadCells =
     "<th>番号<br><span class=\"en\">No.</span></th>"
     "<th>始め<br><span class=\"en\">First record</span></th>"
     "<th>終わり<br><span class=\"en\">Last record</span></th>"
     "<th>日数<br><span class=\"en\">Days</span></th>"
     "<th>使用時間<br><span class=\"en\">Running</span></th>"
     "<th>始めの電圧<br><span class=\"en\">First (V)</span></th>"
-    "<th>終わりの電圧<br><span class=\"en\">Last (V)</span></th>"
+    "<th>終わりの電圧<br><span class=\"en\">Last (V)</span></th>";
+
+constexpr std::string_view kChargeHeadCells =
     "<th>低下<br><span class=\"en\">Fall (mV/h)</span></th>"
-    "<th>シリアル使用時間<br><span class=\"en\">Serial use</span></th>"
-    "</tr>\n</thead>\n<tbody>\n";
+    "<th>シリアル使用時間<br><span class=\"en\">Serial use</span></th>";
 
-constexpr std::string_view kSubBatteriesHead =
-    "<div class=\"scroll\"><table class=\"sub-battery-table\">\n<thead>\n<tr>"
-    "<th>番号<br><span class=\"en\">No.</span></th>"
-    "<th>始め<br><span class=\"en\">First record</span></th>"
-    "<th>終わり<br><span class=\"en\">Last record</span></th>"
-    "<th>日数<br><span class=\"en\">Days</span></th>"
-    "<th>使用時間<br><span class=\"en\">Running</span></th>"
-    "<th>始めの電圧<br><span class=\"en\">First (V)</span></th>"
-    "<th>終わりの電圧<br><span class=\"en\">Last (V)</span></th>"
-    "</tr>\n</thead>\n<tbody>\n";
+// A table's start of class `table_class`: its head, the shared cells and
+// `more_cells`, and its body's start.
+void put_table_start(Output& out, std::string_view table_class, std::string_view more_cells)
+{
+    put_text(out, "<div class=\"scroll\"><table class=\"");
+    put_text(out, table_class);
+    put_text(out, "\">\n<thead>\n<tr>");
+    put_text(out, kPeriodHeadCells);
+    put_text(out, more_cells);
+    put_text(out, "</tr>\n</thead>\n<tbody>\n");
+}
 
 constexpr std::string_view kTableEnd = "</tbody>\n</table></div>\n";
 
@@ -214,7 +200,7 @@ void put_charge_in_use(Output& out, const BatteryHistory& history, const WindowS
 void put_charge_tables(Output& out, const PeriodSpan& charges, const PeriodSpan& sub_batteries,
                        const WindowSettings& window)
 {
-    put_text(out, kChargesHead);
+    put_table_start(out, "charge-table", kChargeHeadCells);
     for (std::size_t i = 0; i < charges.count; ++i)
         put_charge_row(out, charges.first_number + i, charges.periods[i], window);
     put_text(out, kTableEnd);
@@ -222,7 +208,7 @@ void put_charge_tables(Output& out, const PeriodSpan& charges, const PeriodSpan&
                   "<p class=\"note\">番号 1 は記録の始めに使われていた電池、2 からは交換された"
                   "電池です。<span class=\"en\">No. 1 was in use when the log begins; each "
                   "later one is a replacement.</span></p>\n");
-    put_text(out, kSubBatteriesHead);
+    put_table_start(out, "sub-battery-table", "");
     for (std::size_t i = 0; i < sub_batteries.count; ++i)
         put_sub_battery_row(out, sub_batteries.first_number + i, sub_batteries.periods[i], window);
     put_text(out, kTableEnd);

@@ -15,19 +15,6 @@
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// A CSV file's rows after its byte-order mark and header, split into fields.
-std::vector<std::vector<std::string>> csv_rows(const std::string& csv)
-{
-    EXPECT_TRUE(csv.starts_with(kByteOrderMark));
-    std::vector<std::string> lines = split(csv.substr(kByteOrderMark.size()), '\n');
-    std::vector<std::vector<std::string>> rows;
-    for (std::size_t i = 1; i < lines.size(); ++i)
-        rows.push_back(split(lines[i], ','));
-    return rows;
-}
-
 std::string dashed(std::string date)
 {
     for (char& c : date)

@@ -8,19 +8,10 @@
 #include <vector>
 
 #include "html/charges.h"
+#include "html/history_of.h"
 #include "support/log_builder.h"
 
 namespace {
-
-BatteryHistory history_of(const std::vector<LogRecordFields>& records,
-                          const BatteryThresholds& thresholds = {})
-{
-    BatteryHistory history = empty_history(thresholds);
-    std::string log = log_of(records);
-    take_log_block(&history, reinterpret_cast<const std::uint8_t*>(log.data()),
-                   log.size() / kLogRecordSize);
-    return history;
-}
 
 // Records of one computer: `minutes` apart from 9:00 of 1997/05/12 on, each
 // given main and sub average; a day holds `per_day` of them.

@@ -7,43 +7,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "html/html_program.h"
-#include "support/log_builder.h"
-#include "support/run_program.h"
-#include "support/sjis.h"
+#include "html/page_checks.h"
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-std::vector<std::string> split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, separator))
-        parts.push_back(part);
-    return parts;
-}
-
-// A CSV file's rows, each split into its fields, after checking its
-// byte-order mark and its header.
+// A CSV file's rows, after checking its byte-order mark and its header.
 std::vector<std::vector<std::string>> rows_of(const std::string& csv, const std::string& header)
 {
-    EXPECT_TRUE(csv.starts_with(kByteOrderMark));
-    std::vector<std::string> lines = split(csv.substr(kByteOrderMark.size()), '\n');
-    EXPECT_FALSE(lines.empty());
-    if (lines.empty())
-        return {};
-    EXPECT_EQ(lines[0], header);
-    std::vector<std::vector<std::string>> rows;
-    for (std::size_t i = 1; i < lines.size(); ++i)
-        rows.push_back(split(lines[i], ','));
-    return rows;
+    EXPECT_EQ(csv_header(csv), header);
+    return csv_rows(csv);
 }
 
 // "1997/05/12" of "1997-05-12".

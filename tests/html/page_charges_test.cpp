@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "html/history_of.h"
 #include "html/page_charges.h"
 #include "log/day_list.h"
 #include "settings/window.h"
@@ -15,16 +16,6 @@
 #include "support/log_builder.h"
 
 namespace {
-
-BatteryHistory history_of(const std::vector<LogRecordFields>& records,
-                          const BatteryThresholds& thresholds = {})
-{
-    BatteryHistory history = empty_history(thresholds);
-    std::string log = log_of(records);
-    take_log_block(&history, reinterpret_cast<const std::uint8_t*>(log.data()),
-                   log.size() / kLogRecordSize);
-    return history;
-}
 
 template <typename Write>
 std::string captured(Write write)

@@ -118,6 +118,25 @@ inline void write_generated_log(const Sandbox& sandbox, const std::string& log, 
 // The settings of the generated logs: 8:00 to 19:59, one record a minute.
 inline const char* const kGeneratedSettings = "8,19,1\n";
 
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A CSV file's header row, after its byte-order mark, which must be there.
+inline std::string csv_header(const std::string& csv)
+{
+    EXPECT_TRUE(csv.starts_with(kByteOrderMark));
+    return csv.substr(kByteOrderMark.size(), csv.find('\n') - kByteOrderMark.size());
+}
+
+// A CSV file's rows after its header, each split into its fields.
+inline std::vector<std::vector<std::string>> csv_rows(const std::string& csv)
+{
+    std::vector<std::string> lines = split(csv, '\n');
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        rows.push_back(split(lines[i], ','));
+    return rows;
+}
+
 // A date's true means: the mean of its records' main-battery and
 // sub-battery averages (their sum over their count, truncated to a
 // millivolt) as volts texts.
