@@ -145,7 +145,7 @@ TEST_F(FailingAllocationTest, EveryAllocationOfACapturedRun)
     for (const RunOf& program : kRuns) {
         SCOPED_TRACE(program.name);
         const RunResult whole = run(program, kCountOnly, false);
-        ASSERT_EQ(whole.status, 0);
+        ASSERT_EQ(whole.status, 0) << whole.err;
         ASSERT_EQ(whole.err, "");
         const long count = whole.allocations;
         ASSERT_GT(count, 5) << "the run should allocate";
