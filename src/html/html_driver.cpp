@@ -68,7 +68,7 @@ Failure write_page_file(const std::string& path, const PageInput& input)
     return commit_replacement(file) ? Failure::none : Failure::file_unwritable;
 }
 
-constexpr std::string_view kUsageLines = "Usage: battrep-html [-o FILE] [--settings FILE] [LOG]\n"
+constexpr std::string_view kUsageLines = "Usage: battrep-html [OPTION]... [LOG]\n"
                                          "Try 'battrep-html --help' for more information.\n";
 
 // --help and --version: their text on standard output.

@@ -4,7 +4,7 @@
 #include <utility>
 
 const char* const kHtmlHelpText =
-    "Usage: battrep-html [-o FILE] [--settings FILE] [--from DATE] [--to DATE] [LOG]\n"
+    "Usage: battrep-html [OPTION]... [LOG]\n"
     "Writes the battery log LOG (default c:\\battlog.log) as one HTML page with charts.\n"
     "\n"
     "  -o, --output FILE   write the page to FILE (replaced only when complete)\n"
