@@ -200,6 +200,27 @@ TEST_F(HtmlChargesTest, TheSamplesChargeInUse)
     EXPECT_EQ(find_all(page.root(), "p", "warning").size(), 0u);
 }
 
+// A range shows the charges that ran on its days, numbered as in the whole
+// log; the charge in use stays the log's.
+TEST_F(HtmlChargesTest, RangeKeepsTheChargesOfItsDays)
+{
+    sandbox.write_log(log_of(known_charges()));
+    const PageDom page(page_of_log({"--from", "1997-06-02"}));
+    const GumboNode* table = find_first(page.root(), "table", "charge-table");
+    ASSERT_NE(table, nullptr);
+    const std::vector<const GumboNode*> rows = find_all(find_first(table, "tbody"), "tr");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(texts_of(children(rows[0], "td"))[0], "3");
+    EXPECT_EQ(find_all(page.root(), "rect", "charge-bar").size(), 0u) << "bars from two charges";
+    const ProgramRun run = run_html(sandbox, {"--to", "1997-05-31", "--csv", "charges"});
+    const std::vector<std::vector<std::string>> charges = csv_rows(run.out);
+    ASSERT_EQ(charges.size(), 1u);
+    EXPECT_EQ(charges[0][0], "1");
+    const GumboNode* in_use = find_first(page.root(), "dl", "charge-in-use");
+    ASSERT_NE(in_use, nullptr);
+    EXPECT_TRUE(text_of(in_use).find("No. 3,") != std::string::npos) << text_of(in_use);
+}
+
 // Records a minute apart, `per_day` a day, with batteries in good health.
 std::vector<LogRecordFields> minute_records(int days, int per_day)
 {
