@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes the README's pictures of battrep-html's page in headless Chromium at
 # 1280 px: the bundled sample (docs/battrep-html.png) and twenty years of
-# records one a minute made by battrep-genlog (docs/battrep-html-20-years.png).
+# records one a minute made by battrep-genlog (docs/battrep-html-20-years.png),
+# and the sample's summary and charges alone (docs/battrep-html-charges.png).
 #
 #   docs/screenshots.sh [BUILD_DIR]     (default build/default)
 set -eu
@@ -30,3 +31,8 @@ shoot "$work/sample.html" 3000 "$source/docs/battrep-html.png"
   --start 1990-01-01 20-years.log
 "$build/battrep-html" --settings 20-years.env -o 20-years.html 20-years.log
 shoot "$work/20-years.html" 2300 "$source/docs/battrep-html-20-years.png"
+# The sample's summary and charges (docs/battrep-html-charges.png): the same
+# page with its other sections hidden.
+sed 's|</head>|<style>#battery,#daily-use,#hours,#months,#days{display:none}</style></head>|' \
+  sample.html > charges.html
+shoot "$work/charges.html" 1400 "$source/docs/battrep-html-charges.png"

@@ -393,8 +393,43 @@ constexpr std::string_view kSpanWords[] = {"日ごと by day", "週ごと by wee
 
 // A panel of one battery over `days` on `axis`, as an SVG of its own;
 // `heading` says which days it shows.
+// A mark across the plot where each period after the log's first begins, at
+// its first record's day: a charge on the main battery's panel, a new sub
+// battery on the sub battery's.
+void put_period_marks(Output& out, const CalendarAxis& axis, std::int64_t last_day,
+                      const PeriodSpan& periods, Battery battery)
+{
+    bool main = battery == Battery::main;
+    for (std::size_t i = 0; i < periods.count; ++i) {
+        std::size_t number = periods.first_number + i;
+        const Date& date = periods.periods[i].first.date;
+        if (number == 1 || !is_calendar_date(date))
+            continue;
+        std::int64_t day = day_number_of(date);
+        if (day < axis.first || day > last_day)
+            continue;
+        std::int64_t middle = axis.span == Span::days ? kPlaceUnits * 5 : 0;
+        std::int64_t x = panel_x(axis, axis_tenths(axis, day) + middle);
+        put_text(out, main ? "<line class=\"period-mark charge-mark\" x1=\""
+                           : "<line class=\"period-mark replacement-mark\" x1=\"");
+        put_tenths(out, x);
+        put_text(out, "\" x2=\"");
+        put_tenths(out, x);
+        put_text(out, "\" y1=\"");
+        put_number(out, kPlotTop);
+        put_text(out, "\" y2=\"");
+        put_number(out, kPlotTop + kPlotHeight);
+        put_text(out, main ? "\"><title>充電 " : "\"><title>サブバッテリ交換 ");
+        put_number(out, static_cast<std::int64_t>(number));
+        put_text(out, " ");
+        put_date(out, date);
+        put_text(out, main ? " charge" : " new sub battery");
+        put_text(out, "</title></line>\n");
+    }
+}
+
 void put_battery_panel(Output& out, const std::vector<PlacedDay>& days, const CalendarAxis& axis,
-                       Battery battery, std::string_view heading)
+                       Battery battery, std::string_view heading, const PeriodSpan& periods)
 {
     std::vector<Place> places = places_of(days, axis);
     bool main = battery == Battery::main;
@@ -445,15 +480,23 @@ void put_battery_panel(Output& out, const std::vector<PlacedDay>& days, const Ca
     for (const Place& place : places)
         put_battery_place(out, place, axis.span, battery, top_millivolts);
     put_average_line(out, places, battery, top_millivolts);
-    put_text(out, "</svg>\n</svg>\n");
+    put_text(out, "</svg>\n");
+    put_period_marks(out, axis, days.back().day_number, periods, battery);
+    put_text(out, "</svg>\n");
 }
 
+// The periods of both batteries, for their marks.
+struct BatteryPeriods {
+    const PeriodSpan& charges;
+    const PeriodSpan& sub_batteries;
+};
+
 void put_battery_panels(Output& out, const std::vector<PlacedDay>& days, Span span,
-                        std::string_view heading)
+                        std::string_view heading, const BatteryPeriods& periods)
 {
     CalendarAxis axis = axis_of(span, days.front().day_number, days.back().day_number);
-    put_battery_panel(out, days, axis, Battery::main, heading);
-    put_battery_panel(out, days, axis, Battery::sub, heading);
+    put_battery_panel(out, days, axis, Battery::main, heading, periods.charges);
+    put_battery_panel(out, days, axis, Battery::sub, heading, periods.sub_batteries);
 }
 
 // --- Heat map ----------------------------------------------------------------
@@ -682,21 +725,23 @@ void put_count_axis(Output& out, std::int64_t axis_top, std::int64_t step, int r
 
 }  // namespace
 
-void put_battery_chart(Output& out, const DayList& list)
+void put_battery_chart(Output& out, const DayList& list, const PeriodSpan& charges,
+                       const PeriodSpan& sub_batteries)
 {
+    BatteryPeriods periods = {charges, sub_batteries};
     PlacedDays placed = placed_days_of(list);
     if (placed.days.empty())
         return;
     std::int64_t first = placed.days.front().day_number, last = placed.days.back().day_number;
     std::int64_t length = last - first + 1;
     if (length <= kMostPlaces) {
-        put_battery_panels(out, placed.days, Span::days, "全期間 whole log");
+        put_battery_panels(out, placed.days, Span::days, "全期間 whole log", periods);
         return;
     }
     put_battery_panels(out, placed.days, length / 7 < kMostPlaces ? Span::weeks : Span::months,
-                       "全期間 whole log");
+                       "全期間 whole log", periods);
     put_battery_panels(out, placed_days_from(placed.days, last - kRecentDays + 1), Span::days,
-                       "直近 60 日 last 60 days");
+                       "直近 60 日 last 60 days", periods);
 }
 
 void put_heat_map(Output& out, const DayList& list, const WindowSettings& window)
@@ -779,5 +824,60 @@ void put_hours_of_use_chart(Output& out, const PageFigures& figures, const Windo
         put_text(out, " 日</title></rect>\n");
     }
     put_hour_columns(out, window, kBarsBottom + 16, kBarsBottom, kBarsBottom + 4);
+    put_text(out, "</svg>\n");
+}
+
+void put_charge_hours_chart(Output& out, const PeriodSpan& charges, const WindowSettings& window)
+{
+    constexpr int kRight = kChartWidth - 20;
+    put_svg_start(out, "charge-hours", kChartWidth, kBarsBottom + 24,
+                  "充電ごとの使用時間 (running hours of each charge, in order)");
+    put_text(out, "<text class=\"axis-title\" x=\"4\" y=\"12\">時間 hours</text>\n");
+    std::int64_t highest = 0;  // minutes
+    for (std::size_t i = 0; i < charges.count; ++i)
+        highest = std::max(highest, running_minutes(charges.periods[i], window.interval));
+    std::int64_t step = count_step((highest + 59) / 60);
+    std::int64_t axis_top =
+        std::max<std::int64_t>(1, (highest + step * 60 - 1) / (step * 60)) * step;
+    put_count_axis(out, axis_top, step, kRight);
+    auto count = static_cast<std::int64_t>(charges.count);
+    // Tenths of a pixel a bar, at most 60 pixels.
+    std::int64_t pitch = std::min<std::int64_t>((kRight - kSlotsLeft) * 10 / count, 600);
+    std::int64_t label_every = (count + 29) / 30;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const BatteryPeriod& charge = charges.periods[i];
+        std::int64_t minutes = running_minutes(charge, window.interval);
+        std::int64_t height = kBarsHeight * 10 * minutes / (axis_top * 60);
+        std::int64_t x = kSlotsLeft * 10 + i * pitch;
+        auto number = static_cast<std::int64_t>(charges.first_number) + i;
+        put_text(out, "<rect class=\"charge-bar\" x=\"");
+        put_tenths(out, x + pitch / 10);
+        put_text(out, "\" y=\"");
+        put_tenths(out, kBarsBottom * 10 - height);
+        put_text(out, "\" width=\"");
+        put_tenths(out, pitch * 8 / 10);
+        put_text(out, "\" height=\"");
+        put_tenths(out, height);
+        put_text(out, "\"><title>充電 ");
+        put_number(out, number);
+        put_text(out, ": ");
+        put_number(out, minutes / 60);
+        put_text(out, " 時間 ");
+        put_number(out, minutes % 60);
+        put_text(out, " 分, ");
+        put_date(out, charge.first.date);
+        put_text(out, "〜");
+        put_date(out, charge.last.date);
+        put_text(out, "</title></rect>\n");
+        if (i % label_every != 0)
+            continue;
+        put_text(out, "<text class=\"date-label\" x=\"");
+        put_tenths(out, x + pitch / 2);
+        put_text(out, "\" y=\"");
+        put_number(out, kBarsBottom + 16);
+        put_text(out, "\">");
+        put_number(out, number);
+        put_text(out, "</text>\n");
+    }
     put_text(out, "</svg>\n");
 }

@@ -8,7 +8,8 @@
 // - Battery chart: one panel per battery, each on its own volts scale with
 //   labelled grid lines; per day a band from the lowest to the highest
 //   reading and a tick at the average, with a line through the averages
-//   that breaks where days are missing, and a <title> with the figures.
+//   that breaks where days are missing, and a <title> with the figures;
+//   a line across a panel where a charge (a new sub battery) begins.
 //   Over more days than a panel can show, the panels show weeks or months
 //   (lowest low, highest high, the averages' mean weighted by records),
 //   and two more panels the last 60 days day by day.
@@ -27,6 +28,7 @@
 
 #include <string_view>
 
+#include "html/charges.h"
 #include "html/page_figures.h"
 #include "log/day_list.h"
 #include "platform/output.h"
@@ -35,9 +37,12 @@
 // Days the daily use chart shows unless the page is given a range.
 constexpr int kDailyUseDays = 56;
 
-void put_battery_chart(Output& out, const DayList& list);
+void put_battery_chart(Output& out, const DayList& list, const PeriodSpan& charges,
+                       const PeriodSpan& sub_batteries);
 void put_heat_map(Output& out, const DayList& list, const WindowSettings& window);
 // The legend of the heat map's shades, as HTML.
 void put_heat_map_key(Output& out);
 void put_daily_use_chart(Output& out, const DayList& list, const WindowSettings& window, int days);
 void put_hours_of_use_chart(Output& out, const PageFigures& figures, const WindowSettings& window);
+// One bar per charge, in order, as high as its running hours, numbered below.
+void put_charge_hours_chart(Output& out, const PeriodSpan& charges, const WindowSettings& window);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "html/charges.h"
 #include "html/options.h"
 #include "html/page.h"
 #include "log/day_list.h"
@@ -54,7 +55,7 @@ Failure write_page_file(const std::string& path, const PageInput& input)
         return Failure::file_unwritable;
     bind_output(*page, file.stream);
     try {
-        write_page(*page, input);
+        write_document(*page, input);
     } catch (const std::bad_alloc&) {
         abandon_replacement(file);
         return Failure::no_memory;
@@ -82,14 +83,17 @@ std::string page_name_of(const std::string& log_path)
     return (base.empty() ? "battrep" : base) + ".html";
 }
 
-// FILE of -o ("-" is standard output). Without -o: on a console of its own
-// (a log dropped on the program in Explorer) a file beside the log, else
-// in Documents, shown in the browser; on a terminal, where a page is no use,
-// a file in the current folder; otherwise standard output.
+// FILE of -o ("-" is standard output). Without -o: a CSV file asked for
+// goes to standard output, it is text; on a console of its own (a log
+// dropped on the program in Explorer) the page goes to a file beside the
+// log, else in Documents, shown in the browser; on a terminal, where a page
+// is no use, to a file in the current folder; otherwise standard output.
 PageTarget page_target_of(const HtmlOptions& options, const Output& out, const Desktop& desktop)
 {
     if (options.output_given)
         return {.file = options.output_path == "-" ? "" : options.output_path};
+    if (options.csv != CsvTable::none)
+        return {};
     std::string name = page_name_of(options.log_path);
     if (desktop.own_console)
         return {.file = split_program_path(options.log_path).folder + name,
@@ -114,7 +118,7 @@ void say_where(Output& err, const std::string& page_file)
     flush_output(err);
 }
 
-constexpr std::string_view kUsageLines = "Usage: battrep-html [-o FILE] [--settings FILE] [LOG]\n"
+constexpr std::string_view kUsageLines = "Usage: battrep-html [OPTION]... [LOG]\n"
                                          "Try 'battrep-html --help' for more information.\n";
 
 // --help and --version: their text on standard output.
@@ -156,13 +160,16 @@ int run(int argc, const char* const* argv, Output& out, Output& err, const Deskt
         return fail(err, Failure::file_is_log, target.file);
 
     DayList days;
-    failure = failure_of(read_log_days(open_log_stream(options.log_path), window, days, *threads));
+    BatteryHistory history = empty_history(options.thresholds);
+    RecordFold fold = history_fold(history);
+    failure =
+        failure_of(read_log_days(open_log_stream(options.log_path), window, days, *threads, &fold));
     if (failure != Failure::none)
         return fail(err, failure, options.log_path);
 
-    PageInput input = {options.log_path, window, days, options.range};
+    PageInput input = {options.log_path, window, days, history, options.csv, options.range};
     if (target.file.empty()) {
-        write_page(out, input);
+        write_document(out, input);
         return flush_output(out) ? 0 : fail(err, Failure::output_lost, "");
     }
     failure = write_page_file(target.file, input);

@@ -111,3 +111,34 @@ void put_tenths(Output& out, std::int64_t tenths)
         put_text(out, {decimal, 2});
     }
 }
+
+void put_decimal_tenths(Output& out, std::int64_t tenths)
+{
+    std::int64_t magnitude = tenths < 0 ? -tenths : tenths;
+    if (tenths < 0)
+        put_text(out, "-");
+    put_number(out, magnitude / 10);
+    char decimal[2] = {'.', static_cast<char>('0' + magnitude % 10)};
+    put_text(out, {decimal, 2});
+}
+
+void put_clock(Output& out, int hour, int minute, int second)
+{
+    LineRoom room;
+    Line line = line_in(room);
+    append_number(line, hour, 2, Padding::zeros);
+    append_text(line, ":");
+    append_number(line, minute, 2, Padding::zeros);
+    append_text(line, ":");
+    append_number(line, second, 2, Padding::zeros);
+    put_text(out, line_text(line));
+}
+
+void put_term(Output& out, std::string_view japanese, std::string_view english)
+{
+    put_text(out, "<dt>");
+    put_text(out, japanese);
+    put_text(out, " <span class=\"en\">");
+    put_text(out, english);
+    put_text(out, "</span></dt><dd>");
+}

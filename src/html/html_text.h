@@ -29,3 +29,13 @@ void put_date(Output& out, const Date& date);
 // Writes `tenths` / 10 with one decimal, left out when it is 0 ("12", "12.5",
 // "-0.5").
 void put_tenths(Output& out, std::int64_t tenths);
+
+// Writes `tenths` / 10 always with one decimal ("16.0", "-3.5").
+void put_decimal_tenths(Output& out, std::int64_t tenths);
+
+// Writes a time of day as "09:40:00".
+void put_clock(Output& out, int hour, int minute, int second);
+
+// Writes a term of a <dl>, Japanese with English beside it, and opens its
+// <dd>, which the caller closes.
+void put_term(Output& out, std::string_view japanese, std::string_view english);

@@ -4,7 +4,7 @@
 #include <utility>
 
 const char* const kHtmlHelpText =
-    "Usage: battrep-html [-o FILE] [--settings FILE] [--from DATE] [--to DATE] [LOG]\n"
+    "Usage: battrep-html [OPTION]... [LOG]\n"
     "Writes the battery log LOG (default c:\\battlog.log) as one HTML page with charts.\n"
     "\n"
     "  -o, --output FILE   write the page to FILE (replaced only when complete)\n"
@@ -15,6 +15,17 @@ const char* const kHtmlHelpText =
     "                      battrep.env beside the program or c:\\_dat\\battrep.env\n"
     "      --from DATE     show the days from DATE on (YYYY-MM-DD or YYYY/MM/DD)\n"
     "      --to DATE       show the days up to DATE, included\n"
+    "      --csv TABLE     write TABLE (days, months or charges) as CSV instead\n"
+    "                      of the page\n"
+    "      --charge-rise VOLTS\n"
+    "                      a charge begins where the main-battery average rises\n"
+    "                      by more than VOLTS over the previous record's (0.25)\n"
+    "      --sub-rise VOLTS\n"
+    "                      a new sub battery likewise (0.08)\n"
+    "      --low-main VOLTS\n"
+    "                      warn when the latest main-battery lowest reading is\n"
+    "                      below VOLTS (5.6)\n"
+    "      --low-sub VOLTS warn likewise for the sub battery (2.9)\n"
     "  -h, --help          show this help and exit\n"
     "      --version       show the version and exit\n";
 
@@ -74,6 +85,81 @@ bool usage_error(HtmlOptions& options, std::string problem)
     return false;
 }
 
+constexpr std::string_view kVoltsOptions[] = {"charge-rise", "sub-rise", "low-main", "low-sub"};
+
+bool is_value_option(std::string_view name)
+{
+    for (std::string_view volts : kVoltsOptions) {
+        if (name == volts)
+            return true;
+    }
+    return name == "output" || name == "settings" || name == "csv";
+}
+
+// Volts as "0.25", "5.6", ".3" or "6" in whole millivolts, at most 32.767 V
+// (the most a figure of the log holds).
+// Returns false for anything else.
+bool parse_millivolts(std::string_view text, int& millivolts)
+{
+    std::size_t point = text.find('.');
+    std::string_view whole = text.substr(0, point);
+    std::string_view decimals = point == std::string_view::npos ? "" : text.substr(point + 1);
+    if (whole.size() > 2 || decimals.size() > 3 || whole.size() + decimals.size() == 0)
+        return false;
+    int value = 0;
+    for (char c : whole) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    int thousandths = 0, scale = 100;
+    for (char c : decimals) {
+        if (c < '0' || c > '9')
+            return false;
+        thousandths += (c - '0') * scale;
+        scale /= 10;
+    }
+    millivolts = value * 1000 + thousandths;
+    return millivolts <= 32767;
+}
+
+bool parse_csv_table(std::string_view text, CsvTable& table)
+{
+    table = text == "days"      ? CsvTable::days
+            : text == "months"  ? CsvTable::months
+            : text == "charges" ? CsvTable::charges
+                                : CsvTable::none;
+    return table != CsvTable::none;
+}
+
+int* threshold_of(BatteryThresholds& thresholds, std::string_view name)
+{
+    return name == "charge-rise" ? &thresholds.main_rise
+           : name == "sub-rise"  ? &thresholds.sub_rise
+           : name == "low-main"  ? &thresholds.main_low
+                                 : &thresholds.sub_low;
+}
+
+// Takes the value `text` of the long option `name`, one of is_value_option's.
+bool set_value_option(HtmlOptions& options, std::string_view name, std::string text)
+{
+    std::string option = "option '--" + std::string(name) + "'";
+    if (name == "output" || name == "settings") {
+        bool is_output = name == "output";
+        (is_output ? options.output_path : options.settings_path) = std::move(text);
+        (is_output ? options.output_given : options.settings_given) = true;
+        return true;
+    }
+    if (name == "csv") {
+        if (!parse_csv_table(text, options.csv))
+            return usage_error(options, option + " takes days, months or charges: '" + text + "'");
+        return true;
+    }
+    if (!parse_millivolts(text, *threshold_of(options.thresholds, name)))
+        return usage_error(options, option + " takes volts, as 0.25: '" + text + "'");
+    return true;
+}
+
 // Reads one long option, "--name" or "--name=value". Returns false when the
 // scan ends here.
 bool read_long_option(Scan& scan, std::string_view word, HtmlOptions& options)
@@ -100,14 +186,12 @@ bool read_long_option(Scan& scan, std::string_view word, HtmlOptions& options)
         (from ? options.range.has_from : options.range.has_to) = true;
         return true;
     }
-    bool is_output = name == "output";
-    if (!is_output && name != "settings")
+    std::string text;
+    if (!is_value_option(name))
         return usage_error(options, "unknown option '--" + std::string(name) + "'");
-    std::string& target = is_output ? options.output_path : options.settings_path;
-    if (!take_value(scan, value, has_value, target))
+    if (!take_value(scan, value, has_value, text))
         return usage_error(options, "option '--" + std::string(name) + "' needs an argument");
-    (is_output ? options.output_given : options.settings_given) = true;
-    return true;
+    return set_value_option(options, name, std::move(text));
 }
 
 // Reads a word of short options, "-h", "-o FILE" or "-oFILE".

@@ -1,10 +1,13 @@
 // battrep-html's command line: GNU-style options and at most one log path.
 //
-//   battrep-html [-o FILE] [--settings FILE] [--from DATE] [--to DATE] [LOG]
+//   battrep-html [-o FILE] [--settings FILE] [--from DATE] [--to DATE] [--csv TABLE]
+//                [--charge-rise VOLTS] [--sub-rise VOLTS] [--low-main VOLTS]
+//                [--low-sub VOLTS] [LOG]
 //
 // A DATE is YYYY-MM-DD or YYYY/MM/DD and must be a calendar date; --from
 // after --to is a usage error too.
 //
+// Volts are decimals with up to three places, at most 32.767 ("0.25", "5.6").
 // Options may stand before, between or after the operands; "--" ends them.
 // An option's argument is the rest of its word ("-oFILE", "--output=FILE")
 // or else the next word. "-" alone is an operand. The scan stops at the
@@ -13,6 +16,8 @@
 
 #include <string>
 
+#include "html/charges.h"
+#include "html/csv.h"
 #include "html/page_calendar.h"
 #include "log/log_file.h"
 
@@ -30,6 +35,8 @@ struct HtmlOptions {
     std::string output_path;
     bool settings_given = false;  // else battrep.env is looked for as battrep does
     std::string settings_path;
+    CsvTable csv = CsvTable::none;  // else the page
+    BatteryThresholds thresholds;
     DateRange range;  // the days the page covers
     std::string problem;
 };

@@ -3,6 +3,7 @@
 #include "html/charts.h"
 #include "html/html_text.h"
 #include "html/page_calendar.h"
+#include "html/page_charges.h"
 #include "html/page_figures.h"
 #include "html/page_tables.h"
 
@@ -20,6 +21,14 @@ h3{font-size:1em;margin:1.2em 0 .4em}
 .summary dt{font-weight:bold}
 .summary dd{margin:0;overflow-wrap:anywhere}
 .empty{font-size:1.2em}
+.warning{border-left:.3em solid #d55e00;background:rgba(213,94,0,.12);padding:.3em .6em;margin:.4em 0;font-weight:bold}
+.warning .en{display:block;font-weight:normal}
+.charge-in-use{grid-template-columns:minmax(0,16em) minmax(0,1fr);margin-bottom:.8em}
+.note{color:var(--muted);font-size:.9em}
+.charge-bar{fill:var(--main)}
+.period-mark{stroke-width:1.5;stroke-dasharray:4 3}
+.charge-mark{stroke:#d55e00}
+.replacement-mark{stroke:#009e73}
 .scroll{overflow-x:auto;max-width:100%}
 svg{display:block;margin:.6em 0}
 svg text{font-size:11px;fill:var(--fg)}
@@ -108,22 +117,30 @@ void put_subheading(Output& out, std::string_view japanese, std::string_view eng
     put_text(out, "</span></h3>\n");
 }
 
-void put_term(Output& out, std::string_view japanese, std::string_view english)
-{
-    put_text(out, "<dt>");
-    put_text(out, japanese);
-    put_text(out, " <span class=\"en\">");
-    put_text(out, english);
-    put_text(out, "</span></dt><dd>");
-}
-
 // What the page is made of: the days it covers, and where the charts find
 // them on the calendar.
 struct PageDays {
     const DayList& list;
     PageFigures figures;
     PlacedDays placed;
+    std::vector<MonthFigures> months;
+    PeriodSpan charges;  // those that ran on the days
+    PeriodSpan sub_batteries;
 };
+
+PageDays page_days_of(const PageInput& input, const DayList& list)
+{
+    PageDays days = {list, page_figures_of(list, input.window), placed_days_of(list), {}, {}, {}};
+    days.months = months_of(days.placed.days);
+    days.charges = periods_in(input.history.charges, input.range);
+    days.sub_batteries = periods_in(input.history.sub_batteries, input.range);
+    return days;
+}
+
+CsvInput csv_input_of(const PageInput& input, const PageDays& days)
+{
+    return {days.list, days.months, days.charges, input.window};
+}
 
 void put_range(Output& out, const DateRange& range)
 {
@@ -139,6 +156,8 @@ void put_range(Output& out, const DateRange& range)
 void put_summary(Output& out, const PageInput& input, const PageDays& days)
 {
     put_section_start(out, "summary", "概要", "Summary");
+    put_battery_warnings(out, input.history, input.window);
+    put_charge_in_use(out, input.history, input.window);
     put_text(out, "<dl class=\"summary\">\n");
     put_term(out, "ログ", "Log");
     put_text(out, "<code class=\"log-path\" dir=\"ltr\">");
@@ -174,6 +193,8 @@ void put_summary(Output& out, const PageInput& input, const PageDays& days)
     put_term(out, "シリアル使用時間", "Serial use");
     put_serial_time(out, days.figures.totals.serial_units);
     put_text(out, "</dd>\n</dl>\n");
+    if (!days.list.days.empty())
+        put_true_means_note(out);
     if (days.placed.left_out > 0) {
         put_text(out, "<p class=\"left-out\">暦にない日付の ");
         put_number(out, static_cast<std::int64_t>(days.placed.left_out));
@@ -189,8 +210,21 @@ void put_battery_section(Output& out, const PageDays& days)
 {
     put_section_start(out, "battery", "バッテリ電圧", "Battery volts");
     put_text(out, "<div class=\"scroll\">\n");
-    put_battery_chart(out, days.list);
+    put_battery_chart(out, days.list, days.charges, days.sub_batteries);
     put_text(out, "</div>\n</section>\n");
+}
+
+void put_charges_section(Output& out, const PageInput& input, const PageDays& days)
+{
+    put_section_start(out, "charges", "充電と電池交換", "Charges and sub batteries");
+    if (days.charges.count >= 2) {
+        put_text(out, "<div class=\"scroll\">\n");
+        put_charge_hours_chart(out, days.charges, input.window);
+        put_text(out, "</div>\n");
+    }
+    put_charge_tables(out, days.charges, days.sub_batteries, input.window);
+    put_csv_link(out, CsvTable::charges, csv_input_of(input, days));
+    put_text(out, "</section>\n");
 }
 
 // The slot grid shows the last 8 weeks, or every day of a range of up to
@@ -237,6 +271,7 @@ void put_months_section(Output& out, const PageInput& input, const PageDays& day
 {
     put_section_start(out, "months", "月別集計", "Months");
     put_month_table(out, days.list, input.window);
+    put_csv_link(out, CsvTable::months, csv_input_of(input, days));
     put_text(out, "</section>\n");
 }
 
@@ -244,6 +279,7 @@ void put_days_section(Output& out, const PageInput& input, const PageDays& days)
 {
     put_section_start(out, "days", "日別集計", "Days");
     put_day_table(out, days.list, days.figures, input.window);
+    put_csv_link(out, CsvTable::days, csv_input_of(input, days));
     put_text(out, "</section>\n");
 }
 
@@ -257,19 +293,19 @@ DayList days_in_range(const DayList& list, const DateRange& range)
     return chosen;
 }
 
-void put_page(Output& out, const PageInput& input, const DayList& list)
+void put_page(Output& out, const PageInput& input, const PageDays& days)
 {
-    PageDays days = {list, page_figures_of(list, input.window), placed_days_of(list)};
     put_head(out, input.log_path);
     put_summary(out, input, days);
-    if (list.days.empty() && (input.range.has_from || input.range.has_to)) {
+    if (days.list.days.empty() && (input.range.has_from || input.range.has_to)) {
         put_text(out, "<p class=\"empty\">この期間の記録がありません。<span class=\"en\">The log "
                       "holds no records in the range.</span></p>\n");
-    } else if (list.days.empty()) {
+    } else if (days.list.days.empty()) {
         put_text(out, "<p class=\"empty\">記録がありません。<span class=\"en\">The log holds no "
                       "records.</span></p>\n");
     } else {
         put_battery_section(out, days);
+        put_charges_section(out, input, days);
         put_daily_use_section(out, input, days);
         put_hours_section(out, input, days);
         put_months_section(out, input, days);
@@ -278,12 +314,22 @@ void put_page(Output& out, const PageInput& input, const DayList& list)
     put_text(out, "</body>\n</html>\n");
 }
 
+// The page, or the CSV file of one table, of the days of `list`.
+void put_document(Output& out, const PageInput& input, const DayList& list)
+{
+    PageDays days = page_days_of(input, list);
+    if (input.csv == CsvTable::none)
+        put_page(out, input, days);
+    else
+        write_csv(out, input.csv, csv_input_of(input, days));
+}
+
 }  // namespace
 
-void write_page(Output& out, const PageInput& input)
+void write_document(Output& out, const PageInput& input)
 {
     if (input.range.has_from || input.range.has_to)
-        put_page(out, input, days_in_range(input.list, input.range));
+        put_document(out, input, days_in_range(input.list, input.range));
     else
-        put_page(out, input, input.list);
+        put_document(out, input, input.list);
 }

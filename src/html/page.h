@@ -3,20 +3,27 @@
 // without scripts and fetching nothing.
 //
 // Sections, in order, each with a stable id: a summary (`summary`: the
-// log's path, the range, first and last date in log order, days, records,
-// window and interval, running and serial-use time), the battery chart
-// (`battery`), daily use (`daily-use`: a heat map of every day's running
+// warnings, the charge in use, the log's path, the range, first and last
+// date in log order, days, records, window and interval, running and
+// serial-use time, and that the averages are true means), the battery
+// chart (`battery`, with a mark where each charge and each sub battery
+// begins), the charges (`charges`: hours per charge, the charges' and sub
+// batteries' tables), daily use (`daily-use`: a heat map of every day's running
 // hours and the slot grid of the last 8 weeks, or of every day of a range
 // of up to 12 weeks), hours of use (`hours`), the month table (`months`)
-// and the day table (`days`). A range keeps the days in it alone, for
-// every section and total. Days without a calendar date stay in the tables
-// and are counted where the charts leave them out. A page without days
-// gives the summary and a line that says so. The page depends on its input
-// alone: the same days and settings give the same bytes.
+// and the day table (`days`); the charges, the months and the days each
+// with a link that downloads them as CSV. A range keeps the days in it alone, for
+// every section and total, and the charges and sub batteries that ran on
+// its days (the warnings and the charge in use are the log's). Days without a calendar date stay in
+// the tables and are counted where the charts leave them out. A page without days gives the summary
+// and a line that says so. The page depends on its input alone: the same days and settings give the
+// same bytes.
 #pragma once
 
 #include <string_view>
 
+#include "html/charges.h"
+#include "html/csv.h"
 #include "html/page_calendar.h"
 #include "log/day_list.h"
 #include "platform/output.h"
@@ -26,8 +33,11 @@ struct PageInput {
     std::string_view log_path;  // as the user wrote it; escaped on the page
     const WindowSettings& window;
     const DayList& list;
+    const BatteryHistory& history;
+    CsvTable csv = CsvTable::none;  // the table to write in place of the page
     DateRange range = {};
 };
 
-// Writes the whole page to `out`.
-void write_page(Output& out, const PageInput& input);
+// Writes what the run asked for to `out`: the whole page, or the CSV file
+// of one table of the days of the range.
+void write_document(Output& out, const PageInput& input);

@@ -26,8 +26,8 @@ void add_day(PeriodFigures& period, const DayEntry& day)
     ++period.days;
     period.records += records;
     period.serial_units += static_cast<std::int64_t>(day.serial_units);
-    period.main_sum += b.main_average * records;
-    period.sub_sum += b.sub_average * records;
+    period.main_sum += day.main_average_sum;
+    period.sub_sum += day.sub_average_sum;
 }
 
 BatteryFigures battery_of(const PeriodFigures& period)
@@ -36,4 +36,16 @@ BatteryFigures battery_of(const PeriodFigures& period)
     figures.main_average = static_cast<std::int16_t>(period.main_sum / period.records);
     figures.sub_average = static_cast<std::int16_t>(period.sub_sum / period.records);
     return figures;
+}
+
+std::vector<MonthFigures> months_of(const std::vector<PlacedDay>& placed)
+{
+    std::vector<MonthFigures> months;
+    for (const PlacedDay& day : placed) {
+        std::int64_t month = month_index_of(day.day->date);
+        if (months.empty() || months.back().month_index != month)
+            months.push_back({month, {}});
+        add_day(months.back().figures, *day.day);
+    }
+    return months;
 }

@@ -4,6 +4,7 @@
 
 #include "html/html_text.h"
 #include "html/page_calendar.h"
+#include "html/true_means.h"
 #include "report/figures.h"
 #include "report/line.h"
 #include "report/texts.h"
@@ -140,7 +141,7 @@ void put_day_row(Output& out, const DayEntry& day)
     LineRoom volts_room, counts_room;
     Line volts = line_in(volts_room);
     append_date(volts, day.date);
-    append_battery_volts(volts, day.battery, kBetweenCells);
+    append_battery_volts(volts, page_battery_of(day), kBetweenCells);
     Line counts = line_in(counts_room);
     append_text(counts, kBetweenCells);
     append_record_count(counts, static_cast<std::int64_t>(day.record_count));

@@ -169,12 +169,14 @@ TEST_F(HtmlBrowserPageTest, TwentyYearsLoadAndPrint)
         EXPECT_TRUE(file_text(sandbox.path("page.html." + std::string(paper) + ".pdf"))
                         .starts_with("%PDF-"));
     }
-    EXPECT_NE(json.find("\"sectionBreaks\":[\"page\",\"page\",\"page\",\"page\",\"page\"]"),
-              std::string::npos)
+    EXPECT_NE(
+        json.find("\"sectionBreaks\":[\"page\",\"page\",\"page\",\"page\",\"page\",\"page\"]"),
+        std::string::npos)
         << json;
     EXPECT_EQ(json_number(json, "chartsSplit"), 0) << json;
     EXPECT_EQ(json_number(json, "headingsAlone"), 0) << json;
-    EXPECT_EQ(json_number(json, "repeatedHeads"), 20 + 1 + 1) << "a table a year, months, totals";
+    EXPECT_EQ(json_number(json, "repeatedHeads"), 20 + 1 + 1 + 2)
+        << "a table a year, months, totals, charges and sub batteries";
     EXPECT_EQ(json_number(json, "footers"), 0) << json;
     // As wide as A4's printed area, nothing is cut at the page's edge.
     EXPECT_LE(json_number(json, "documentWidth", "print"), json_number(json, "pageWidth", "print"))

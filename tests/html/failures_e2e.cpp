@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string kUsage = "Usage: battrep-html [-o FILE] [--settings FILE] [LOG]\n"
+const std::string kUsage = "Usage: battrep-html [OPTION]... [LOG]\n"
                            "Try 'battrep-html --help' for more information.\n";
 
 class HtmlFailuresTest : public testing::Test {
@@ -158,7 +158,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"ToWithoutDate", {"--to"}, "option '--to' needs an argument"},
         UsageCase{"FromAfterTo",
                   {"--to=1997/05/01", "--from", "1997/05/02"},
-                  "'--from' date after '--to' date"}),
+                  "'--from' date after '--to' date"},
+        UsageCase{"WrongVolts",
+                  {"--charge-rise", "0,3"},
+                  "option '--charge-rise' takes volts, as 0.25: '0,3'"},
+        UsageCase{"UnknownTable",
+                  {"--csv=records"},
+                  "option '--csv' takes days, months or charges: 'records'"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(HtmlFailuresTest, HelpAndVersionNeedNoSettings)
@@ -166,9 +172,7 @@ TEST_F(HtmlFailuresTest, HelpAndVersionNeedNoSettings)
     const ProgramRun help = run_html(sandbox, {"missing.log", "--help", "--bogus"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    EXPECT_TRUE(help.out.starts_with(
-        "Usage: battrep-html [-o FILE] [--settings FILE] [--from DATE] [--to DATE] [LOG]\n"))
-        << help.out;
+    EXPECT_TRUE(help.out.starts_with("Usage: battrep-html [OPTION]... [LOG]\n")) << help.out;
     EXPECT_EQ(run_html(sandbox, {"-h"}), help);
     EXPECT_EQ(run_html(sandbox, {"--version"}), succeeded_with("battrep-html 1.0.0\n"));
 }

@@ -68,6 +68,54 @@ TEST(HtmlOptionsTest, ScanStopsAtHelpVersionAndErrors)
     EXPECT_EQ(parse({"a", "b", "c"}).problem, "more than one log: 'b'");
 }
 
+TEST(HtmlOptionsTest, ThresholdsInVoltsAndTheCsvTable)
+{
+    const HtmlOptions defaults = parse({});
+    EXPECT_EQ(defaults.csv, CsvTable::none);
+    EXPECT_EQ(defaults.thresholds.main_rise, 250);
+    EXPECT_EQ(defaults.thresholds.sub_rise, 80);
+    EXPECT_EQ(defaults.thresholds.main_low, 5600);
+    EXPECT_EQ(defaults.thresholds.sub_low, 2900);
+
+    const HtmlOptions options = parse({"--charge-rise", "0.1", "--sub-rise=.125", "x.log",
+                                       "--low-main", "6", "--low-sub=2.95", "--csv", "charges"});
+    EXPECT_EQ(options.action, HtmlAction::write_page) << options.problem;
+    EXPECT_EQ(options.log_path, "x.log");
+    EXPECT_EQ(options.thresholds.main_rise, 100);
+    EXPECT_EQ(options.thresholds.sub_rise, 125);
+    EXPECT_EQ(options.thresholds.main_low, 6000);
+    EXPECT_EQ(options.thresholds.sub_low, 2950);
+    EXPECT_EQ(options.csv, CsvTable::charges);
+    EXPECT_EQ(parse({"--csv=days"}).csv, CsvTable::days);
+    EXPECT_EQ(parse({"--csv=months"}).csv, CsvTable::months);
+}
+
+TEST(HtmlOptionsTest, WrongVoltsAndTables)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string problem;
+    } cases[] = {
+        {{"--charge-rise", "abc"}, "option '--charge-rise' takes volts, as 0.25: 'abc'"},
+        {{"--sub-rise="}, "option '--sub-rise' takes volts, as 0.25: ''"},
+        {{"--low-main", "-1"}, "option '--low-main' takes volts, as 0.25: '-1'"},
+        {{"--low-sub", "0.0001"}, "option '--low-sub' takes volts, as 0.25: '0.0001'"},
+        {{"--low-sub", "100"}, "option '--low-sub' takes volts, as 0.25: '100'"},
+        {{"--low-sub", "32.768"}, "option '--low-sub' takes volts, as 0.25: '32.768'"},
+        {{"--charge-rise", "."}, "option '--charge-rise' takes volts, as 0.25: '.'"},
+        {{"--charge-rise", "1.2.3"}, "option '--charge-rise' takes volts, as 0.25: '1.2.3'"},
+        {{"--csv", "day"}, "option '--csv' takes days, months or charges: 'day'"},
+        {{"--csv"}, "option '--csv' needs an argument"},
+        {{"--low-main"}, "option '--low-main' needs an argument"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const HtmlOptions options = parse(c.args);
+        EXPECT_EQ(options.action, HtmlAction::usage_error);
+        EXPECT_EQ(options.problem, c.problem);
+    }
+}
+
 // The range's dates in either form, with one or two digits of month and
 // day; anything else, or no calendar date, is a usage error.
 TEST(HtmlOptionsTest, RangeDates)

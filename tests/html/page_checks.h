@@ -16,6 +16,7 @@
 #include "html/html_program.h"
 #include "html/page_dom.h"
 #include "support/log_builder.h"
+#include "support/printf_reference.h"
 #include "support/run_program.h"
 #include "support/sjis.h"
 
@@ -117,6 +118,67 @@ inline void write_generated_log(const Sandbox& sandbox, const std::string& log, 
 // The settings of the generated logs: 8:00 to 19:59, one record a minute.
 inline const char* const kGeneratedSettings = "8,19,1\n";
 
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A CSV file's header row, after its byte-order mark, which must be there.
+inline std::string csv_header(const std::string& csv)
+{
+    EXPECT_TRUE(csv.starts_with(kByteOrderMark));
+    return csv.substr(kByteOrderMark.size(), csv.find('\n') - kByteOrderMark.size());
+}
+
+// A CSV file's rows after its header, each split into its fields.
+inline std::vector<std::vector<std::string>> csv_rows(const std::string& csv)
+{
+    std::vector<std::string> lines = split(csv, '\n');
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        rows.push_back(split(lines[i], ','));
+    return rows;
+}
+
+// A date's true means: the mean of its records' main-battery and
+// sub-battery averages (their sum over their count, truncated to a
+// millivolt) as volts texts.
+struct TrueMeans {
+    std::string date;  // as the day listing writes it, "1997/05/12"
+    std::string main;
+    std::string sub;
+};
+
+// The true means of every date of the log `bytes`, in the order in which
+// the dates first occur, worked out here from the records' bytes.
+inline std::vector<TrueMeans> true_means_of_log(const std::string& bytes)
+{
+    struct Sums {
+        std::string date;
+        long long main = 0, sub = 0, count = 0;
+    };
+    std::vector<Sums> dates;
+    auto byte = [&bytes](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+    auto bcd_of = [](unsigned char b) { return (b >> 4) * 10 + (b & 15); };
+    for (std::size_t at = 0; at + 20 <= bytes.size(); at += 20) {
+        char date[40];
+        std::snprintf(date, sizeof date, "%4d/%02d/%02d",
+                      bcd_of(byte(at)) * 100 + bcd_of(byte(at + 1)), bcd_of(byte(at + 2)),
+                      bcd_of(byte(at + 3)));
+        std::size_t d = 0;
+        while (d < dates.size() && dates[d].date != date)
+            ++d;
+        if (d == dates.size())
+            dates.push_back({date});
+        dates[d].main += static_cast<std::int16_t>(byte(at + 8) | byte(at + 9) << 8);
+        dates[d].sub += static_cast<std::int16_t>(byte(at + 10) | byte(at + 11) << 8);
+        ++dates[d].count;
+    }
+    std::vector<TrueMeans> means;
+    for (const Sums& d : dates)
+        means.push_back(
+            {d.date, reference_volts(static_cast<int>(d.main / d.count), VoltsUnit::millivolts),
+             reference_volts(static_cast<int>(d.sub / d.count), VoltsUnit::millivolts)});
+    return means;
+}
+
 class HtmlPageTest : public testing::Test {
 protected:
     void SetUp() override
@@ -142,17 +204,27 @@ protected:
         return utf8_of_sjis(run.out);
     }
 
-    // Checks the page's day tables against battrep's day listing and the
-    // totals under them against battrep's totals footer, both of the
-    // default log or of `log`.
+    // Checks the page's day tables against battrep's day listing, its
+    // averages the true means of the log's records, and the totals under
+    // them against battrep's totals footer, both of the default log or of
+    // `log`.
     void expect_day_table_of_battrep(const PageDom& page, const std::string& log = "") const
     {
         const std::vector<std::string> listing = split(battrep_report("-4", log), '\n');
+        std::ifstream file(sandbox.path(log.empty() ? "c/battlog.log" : log), std::ios::binary);
+        const std::vector<TrueMeans> means =
+            true_means_of_log(std::string(std::istreambuf_iterator<char>(file), {}));
         const std::vector<std::vector<std::string>> rows = day_table_rows(page);
         ASSERT_EQ(rows.size(), listing.size());
+        ASSERT_EQ(means.size(), listing.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
             SCOPED_TRACE("day " + std::to_string(i + 1) + ": " + listing[i]);
-            EXPECT_EQ(rows[i], split(listing[i], ','));
+            std::vector<std::string> expected = split(listing[i], ',');
+            ASSERT_EQ(expected.size(), 9u);
+            EXPECT_EQ(expected[0], means[i].date);
+            expected[1] = means[i].main;
+            expected[4] = means[i].sub;
+            EXPECT_EQ(rows[i], expected);
         }
         const std::vector<std::string> table_report = split(battrep_report("-2", log), '\n');
         const std::size_t footer = table_report.size() - 3;

@@ -134,8 +134,8 @@ TEST_F(HtmlPageTest, SectionsTablesAndCharts)
     std::vector<std::string> ids;
     for (const GumboNode* section : find_all(page.root(), "section"))
         ids.push_back(attribute(section, "id"));
-    EXPECT_EQ(ids, (std::vector<std::string>{"summary", "battery", "daily-use", "hours", "months",
-                                             "days"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"summary", "battery", "charges", "daily-use", "hours",
+                                             "months", "days"}));
     const std::vector<const GumboNode*> tables = find_all(page.root(), "table");
     EXPECT_GE(tables.size(), 3u);
     for (const GumboNode* table : tables) {
@@ -155,8 +155,9 @@ TEST_F(HtmlPageTest, SectionsTablesAndCharts)
         EXPECT_EQ(text_of(titles[0]), attribute(svg, "aria-label"));
         EXPECT_GT(attribute(svg, "aria-label").size(), 10u);
     }
-    // Two battery panels, one heat map year, the slot grid and the bars.
-    EXPECT_EQ(charts, 5u);
+    // Two battery panels, the hours of the two charges, one heat map year,
+    // the slot grid and the bars.
+    EXPECT_EQ(charts, 6u);
     // Nothing that would leave the page.
     EXPECT_EQ(find_first(page.root(), "script"), nullptr);
     EXPECT_EQ(find_first(page.root(), "link"), nullptr);
@@ -169,8 +170,11 @@ TEST_F(HtmlPageTest, SummaryOfTheLog)
 {
     sandbox.write_log(log_of(kThreeDays));
     const PageDom page(page_of_log());
-    const GumboNode* summary = find_first(find_by_id(page.root(), "summary"), "dl");
-    ASSERT_NE(summary, nullptr);
+    // The log's figures, after the charge in use.
+    const std::vector<const GumboNode*> lists = find_all(find_by_id(page.root(), "summary"), "dl");
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_TRUE(has_class(lists[0], "charge-in-use"));
+    const GumboNode* summary = lists[1];
     EXPECT_EQ(texts_of(find_all(summary, "dd")),
               (std::vector<std::string>{"c:\\battlog.log", "1997/05/14", "1997/06/30", "3", "10",
                                         "8:00〜17:59", "5 分", "約 0 時間 50 分 (50 分)",

@@ -1,6 +1,8 @@
 // How big the page of a long log is: the page of twenty years of records
-// one a minute stays within 3 MB and 150,000 elements, a year's within
-// 600 KB, and the page grows with the days, not with the records.
+// one a minute stays within 4 MB (a quarter of it the CSV files of its
+// links) and 150,000 elements, a year's within 600 KB, and the page grows
+// with the days, not with the records, but for its charges, which come
+// with the running hours.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,7 +29,7 @@ protected:
 TEST_F(HtmlPageSizeTest, TwentyYears)
 {
     const std::string html = page_of_generated(7305);  // 1.8 million records
-    EXPECT_LE(html.size(), 3'000'000u);
+    EXPECT_LE(html.size(), 4'000'000u);
     const PageDom page(html);
     EXPECT_LE(find_all(page.root(), "").size(), 150'000u);
     EXPECT_EQ(page.error_count(), 0);
@@ -43,12 +45,21 @@ TEST_F(HtmlPageSizeTest, TwentyYears)
 
 TEST_F(HtmlPageSizeTest, OneYear) { EXPECT_LE(page_of_generated(365).size(), 600'000u); }
 
+// The page without its charges section.
+std::string without_charges(const std::string& html)
+{
+    std::size_t start = html.find("<section id=\"charges\"");
+    std::size_t end = html.find("</section>", start);
+    EXPECT_NE(end, std::string::npos);
+    return html.substr(0, start) + html.substr(end);
+}
+
 // Ten times the records on the same days: the page's size changes only by
 // the digits of the larger counts.
 TEST_F(HtmlPageSizeTest, SizeGrowsWithTheDays)
 {
-    const std::size_t few = page_of_generated(365, 25).size();
-    const std::size_t many = page_of_generated(365, 250).size();
+    const std::size_t few = without_charges(page_of_generated(365, 25)).size();
+    const std::size_t many = without_charges(page_of_generated(365, 250)).size();
     EXPECT_LT(many, few + few / 20) << few << " " << many;
 }
 

@@ -165,7 +165,7 @@ TEST_F(FailingAllocationTest, EveryAllocationOfACapturedRun)
             SCOPED_TRACE(std::string(program.name) + ", BATTREP_THREADS=" + threads);
             set_threads(threads);
             const RunResult whole = run(program, kCountOnly, false);
-            ASSERT_EQ(whole.status, 0);
+            ASSERT_EQ(whole.status, 0) << whole.err;
             ASSERT_EQ(whole.err, "");
             const long count = whole.allocations;
             ASSERT_GT(count, 5) << "the run should allocate";

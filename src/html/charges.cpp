@@ -1,0 +1,202 @@
+#include "html/charges.h"
+
+#include <algorithm>
+
+namespace {
+
+std::int64_t seconds_of_day(const DecodedRecord& record)
+{
+    return std::int64_t{record.hour} * 3600 + record.minute * 60 + record.second;
+}
+
+BatteryPeriod period_from(const DecodedRecord& record)
+{
+    return {record, record, 1, static_cast<std::uint64_t>(record.serial_units), 1};
+}
+
+void extend(BatteryPeriod& period, const DecodedRecord& record)
+{
+    if (!(record.date == period.last.date))
+        ++period.days;
+    period.last = record;
+    ++period.records;
+    period.serial_units += static_cast<std::uint64_t>(record.serial_units);
+}
+
+// Takes `record` into `periods`: a new period when its average rose by more
+// than `rise` over `previous`'s, else into the one in use.
+void take_into(std::vector<BatteryPeriod>& periods, std::int16_t average,
+               std::int16_t previous_average, int rise, const DecodedRecord& record)
+{
+    if (average - previous_average > rise)
+        periods.push_back(period_from(record));
+    else
+        extend(periods.back(), record);
+}
+
+void count_spacing(SpacingCounts& spacing, const DecodedRecord& previous,
+                   const DecodedRecord& record)
+{
+    if (!(record.date == previous.date))
+        return;
+    std::int64_t seconds = seconds_of_day(record) - seconds_of_day(previous);
+    if (seconds <= 0)
+        return;
+    ++spacing.measured;
+    std::int64_t minutes = (seconds + 30) / 60;
+    if (minutes >= 1 && minutes <= kLongestSpacing)
+        ++spacing.of_minutes[minutes];
+}
+
+}  // namespace
+
+BatteryHistory empty_history(const BatteryThresholds& thresholds)
+{
+    BatteryHistory history;
+    history.thresholds = thresholds;
+    history.spacing = {};
+    return history;
+}
+
+void take_record(BatteryHistory& history, const DecodedRecord& record)
+{
+    if (history.charges.empty()) {
+        history.charges.push_back(period_from(record));
+        history.sub_batteries.push_back(period_from(record));
+        return;
+    }
+    const DecodedRecord previous = history.charges.back().last;
+    count_spacing(history.spacing, previous, record);
+    take_into(history.charges, record.battery.main_average, previous.battery.main_average,
+              history.thresholds.main_rise, record);
+    take_into(history.sub_batteries, record.battery.sub_average, previous.battery.sub_average,
+              history.thresholds.sub_rise, record);
+}
+
+namespace {
+
+void take_block(void* history, const std::uint8_t* records, std::size_t count)
+{
+    auto& taker = *static_cast<BatteryHistory*>(history);
+    for (std::size_t i = 0; i < count; ++i)
+        take_record(taker, decode_log_record(records + i * kLogRecordSize));
+}
+
+// Appends `later`, the periods of the stretch after those of `periods`; its
+// first one is the last of `periods` going on unless it began with a rise.
+void join_periods(std::vector<BatteryPeriod>& periods, const std::vector<BatteryPeriod>& later,
+                  bool began_with_rise)
+{
+    auto next = later.begin();
+    if (!began_with_rise) {
+        BatteryPeriod& last = periods.back();
+        last.days += next->days - (next->first.date == last.last.date ? 1 : 0);
+        last.last = next->last;
+        last.records += next->records;
+        last.serial_units += next->serial_units;
+        ++next;
+    }
+    periods.insert(periods.end(), next, later.end());
+}
+
+void merge_history(void* whole, void* part)
+{
+    auto& history = *static_cast<BatteryHistory*>(whole);
+    auto& later = *static_cast<BatteryHistory*>(part);
+    if (later.charges.empty())
+        return;
+    if (history.charges.empty()) {
+        history.charges.swap(later.charges);
+        history.sub_batteries.swap(later.sub_batteries);
+        history.spacing = later.spacing;
+        return;
+    }
+    const DecodedRecord previous = history.charges.back().last;
+    const DecodedRecord& first = later.charges.front().first;
+    count_spacing(history.spacing, previous, first);
+    for (int minutes = 0; minutes <= kLongestSpacing; ++minutes)
+        history.spacing.of_minutes[minutes] += later.spacing.of_minutes[minutes];
+    history.spacing.measured += later.spacing.measured;
+    const BatteryThresholds& thresholds = history.thresholds;
+    join_periods(history.charges, later.charges,
+                 first.battery.main_average - previous.battery.main_average > thresholds.main_rise);
+    join_periods(history.sub_batteries, later.sub_batteries,
+                 first.battery.sub_average - previous.battery.sub_average > thresholds.sub_rise);
+}
+
+void* new_history(void* whole)
+{
+    return new BatteryHistory(empty_history(static_cast<BatteryHistory*>(whole)->thresholds));
+}
+
+void free_history(void* part) { delete static_cast<BatteryHistory*>(part); }
+
+void clear_history(void* whole)
+{
+    auto& history = *static_cast<BatteryHistory*>(whole);
+    history = empty_history(history.thresholds);
+}
+
+}  // namespace
+
+RecordFold history_fold(BatteryHistory& history)
+{
+    return {&history, new_history, take_block, merge_history, free_history, clear_history};
+}
+
+PeriodSpan periods_in(const std::vector<BatteryPeriod>& periods, const DateRange& range)
+{
+    std::size_t first = 0, end = periods.size();
+    while (first < end && range.has_from &&
+           date_key(periods[first].last.date) < date_key(range.from))
+        ++first;
+    while (end > first && range.has_to &&
+           date_key(periods[end - 1].first.date) > date_key(range.to))
+        --end;
+    return {periods.data() + first, end - first, first + 1};
+}
+
+std::int64_t fall_per_hour_tenths(const BatteryPeriod& period, int interval)
+{
+    std::int64_t fall = period.first.battery.main_average - period.last.battery.main_average;
+    return fall * 600 / running_minutes(period, interval);
+}
+
+ChargeEstimate estimate_of(const std::vector<BatteryPeriod>& charges, int interval)
+{
+    if (charges.size() < 4)
+        return {false, 0, 0};
+    std::vector<std::int64_t> minutes;
+    for (std::size_t i = 0; i + 1 < charges.size(); ++i)
+        minutes.push_back(running_minutes(charges[i], interval));
+    std::sort(minutes.begin(), minutes.end());
+    std::size_t middle = minutes.size() / 2;
+    std::int64_t median =
+        minutes.size() % 2 == 1 ? minutes[middle] : (minutes[middle - 1] + minutes[middle]) / 2;
+    std::int64_t so_far = running_minutes(charges.back(), interval);
+    return {true, median, std::max<std::int64_t>(median - so_far, 0)};
+}
+
+bool main_battery_low(const BatteryHistory& history)
+{
+    return !history.charges.empty() &&
+           history.charges.back().last.battery.main_lowest * 10 < history.thresholds.main_low;
+}
+
+bool sub_battery_low(const BatteryHistory& history)
+{
+    return !history.charges.empty() &&
+           history.charges.back().last.battery.sub_lowest * 10 < history.thresholds.sub_low;
+}
+
+int record_spacing(const SpacingCounts& spacing)
+{
+    if (spacing.measured < kFewestSpacings)
+        return 0;
+    int most = 1;
+    for (int m = 2; m <= kLongestSpacing; ++m) {
+        if (spacing.of_minutes[m] > spacing.of_minutes[most])
+            most = m;
+    }
+    return spacing.of_minutes[most] * 2 > spacing.measured ? most : 0;
+}

@@ -1,0 +1,219 @@
+#include "html/csv.h"
+
+#include <memory>
+#include <string>
+
+#include "html/html_text.h"
+#include "html/true_means.h"
+#include "report/figures.h"
+#include "report/line.h"
+#include "report/volts.h"
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+constexpr std::string_view kDaysHeader =
+    "date,main_average,main_highest,main_lowest,sub_average,sub_highest,sub_lowest,records,"
+    "running_seconds,serial_seconds\n";
+constexpr std::string_view kMonthsHeader =
+    "month,days,records,running_seconds,serial_seconds,main_lowest,main_highest,main_average,"
+    "sub_lowest,sub_highest,sub_average\n";
+constexpr std::string_view kChargesHeader =
+    "charge,first_date,first_time,last_date,last_time,days,records,running_seconds,main_first,"
+    "main_last,fall_mv_per_hour,serial_seconds\n";
+
+// "1997-05-12", or "1997-05" of a month alone (day 0).
+void put_iso_date(Output& out, std::int64_t year, int month, int day)
+{
+    LineRoom room;
+    Line line = line_in(room);
+    append_number(line, year, 4, Padding::zeros);
+    append_text(line, "-");
+    append_number(line, month, 2, Padding::zeros);
+    if (day != 0) {
+        append_text(line, "-");
+        append_number(line, day, 2, Padding::zeros);
+    }
+    put_text(out, line_text(line));
+}
+
+void put_iso_date(Output& out, const Date& date)
+{
+    put_iso_date(out, date.year, date.month, date.day);
+}
+
+void put_field_volts(Output& out, std::int16_t value, VoltsUnit unit)
+{
+    put_text(out, ",");
+    put_text(out, text_of(volts_text(value, unit)));
+}
+
+void put_field_number(Output& out, std::int64_t value)
+{
+    put_text(out, ",");
+    put_number(out, value);
+}
+
+void put_day_row(Output& out, const DayEntry& day, const WindowSettings& window)
+{
+    BatteryFigures battery = page_battery_of(day);
+    auto records = static_cast<std::int64_t>(day.record_count);
+    put_iso_date(out, day.date);
+    put_field_volts(out, battery.main_average, VoltsUnit::millivolts);
+    put_field_volts(out, battery.main_highest, VoltsUnit::hundredths);
+    put_field_volts(out, battery.main_lowest, VoltsUnit::hundredths);
+    put_field_volts(out, battery.sub_average, VoltsUnit::millivolts);
+    put_field_volts(out, battery.sub_highest, VoltsUnit::hundredths);
+    put_field_volts(out, battery.sub_lowest, VoltsUnit::hundredths);
+    put_field_number(out, records);
+    put_field_number(out, records * window.interval * 60);
+    put_field_number(out, serial_seconds(static_cast<std::int64_t>(day.serial_units)));
+    put_text(out, "\n");
+}
+
+void put_month_row(Output& out, const MonthFigures& month, const WindowSettings& window)
+{
+    const PeriodFigures& figures = month.figures;
+    BatteryFigures battery = battery_of(figures);
+    put_iso_date(out, month.month_index / 12, static_cast<int>(month.month_index % 12) + 1, 0);
+    put_field_number(out, figures.days);
+    put_field_number(out, figures.records);
+    put_field_number(out, figures.records * window.interval * 60);
+    put_field_number(out, serial_seconds(figures.serial_units));
+    put_field_volts(out, battery.main_lowest, VoltsUnit::hundredths);
+    put_field_volts(out, battery.main_highest, VoltsUnit::hundredths);
+    put_field_volts(out, battery.main_average, VoltsUnit::millivolts);
+    put_field_volts(out, battery.sub_lowest, VoltsUnit::hundredths);
+    put_field_volts(out, battery.sub_highest, VoltsUnit::hundredths);
+    put_field_volts(out, battery.sub_average, VoltsUnit::millivolts);
+    put_text(out, "\n");
+}
+
+void put_charge_row(Output& out, std::size_t number, const BatteryPeriod& charge,
+                    const WindowSettings& window)
+{
+    put_number(out, static_cast<std::int64_t>(number));
+    put_text(out, ",");
+    put_iso_date(out, charge.first.date);
+    put_text(out, ",");
+    put_clock(out, charge.first.hour, charge.first.minute, charge.first.second);
+    put_text(out, ",");
+    put_iso_date(out, charge.last.date);
+    put_text(out, ",");
+    put_clock(out, charge.last.hour, charge.last.minute, charge.last.second);
+    put_field_number(out, static_cast<std::int64_t>(charge.days));
+    put_field_number(out, static_cast<std::int64_t>(charge.records));
+    put_field_number(out, running_minutes(charge, window.interval) * 60);
+    put_field_volts(out, charge.first.battery.main_average, VoltsUnit::millivolts);
+    put_field_volts(out, charge.last.battery.main_average, VoltsUnit::millivolts);
+    put_text(out, ",");
+    put_decimal_tenths(out, fall_per_hour_tenths(charge, window.interval));
+    put_field_number(out, serial_seconds(static_cast<std::int64_t>(charge.serial_units)));
+    put_text(out, "\n");
+}
+
+std::string_view header_of(CsvTable table)
+{
+    switch (table) {
+    case CsvTable::days: return kDaysHeader;
+    case CsvTable::months: return kMonthsHeader;
+    case CsvTable::charges: return kChargesHeader;
+    case CsvTable::none: break;
+    }
+    return {};
+}
+
+constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Writes the bytes of `bytes` in base64 up to the last whole group of three,
+// or all of them padded with "=" when `last`, and removes what it wrote.
+void put_base64(Output& out, std::string& bytes, bool last)
+{
+    std::size_t whole = bytes.size() / 3 * 3;
+    char group[4];
+    for (std::size_t i = 0; i < whole; i += 3) {
+        auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]),
+             c = static_cast<unsigned char>(bytes[i + 2]);
+        group[0] = kBase64Digits[a >> 2];
+        group[1] = kBase64Digits[(a & 3) << 4 | b >> 4];
+        group[2] = kBase64Digits[(b & 15) << 2 | c >> 6];
+        group[3] = kBase64Digits[c & 63];
+        put_text(out, {group, 4});
+    }
+    bytes.erase(0, whole);
+    if (!last || bytes.empty())
+        return;
+    auto a = static_cast<unsigned char>(bytes[0]);
+    auto b = static_cast<unsigned char>(bytes.size() > 1 ? bytes[1] : 0);
+    group[0] = kBase64Digits[a >> 2];
+    group[1] = kBase64Digits[(a & 3) << 4 | b >> 4];
+    group[2] = bytes.size() > 1 ? kBase64Digits[(b & 15) << 2] : '=';
+    group[3] = '=';
+    put_text(out, {group, 4});
+    bytes.clear();
+}
+
+}  // namespace
+
+std::string_view csv_file_name(CsvTable table)
+{
+    switch (table) {
+    case CsvTable::days: return "days.csv";
+    case CsvTable::months: return "months.csv";
+    case CsvTable::charges: return "charges.csv";
+    case CsvTable::none: break;
+    }
+    return {};
+}
+
+std::size_t csv_row_count(CsvTable table, const CsvInput& input)
+{
+    switch (table) {
+    case CsvTable::days: return input.list.days.size() + 1;
+    case CsvTable::months: return input.months.size() + 1;
+    case CsvTable::charges: return input.charges.count + 1;
+    case CsvTable::none: break;
+    }
+    return 0;
+}
+
+void put_csv_row(Output& out, CsvTable table, const CsvInput& input, std::size_t row)
+{
+    if (row == 0) {
+        put_text(out, kByteOrderMark);
+        put_text(out, header_of(table));
+        return;
+    }
+    switch (table) {
+    case CsvTable::days: put_day_row(out, input.list.days[row - 1], input.window); break;
+    case CsvTable::months: put_month_row(out, input.months[row - 1], input.window); break;
+    case CsvTable::charges:
+        put_charge_row(out, input.charges.first_number + row - 1, input.charges.periods[row - 1],
+                       input.window);
+        break;
+    case CsvTable::none: break;
+    }
+}
+
+void write_csv(Output& out, CsvTable table, const CsvInput& input)
+{
+    std::size_t rows = csv_row_count(table, input);
+    for (std::size_t row = 0; row < rows; ++row)
+        put_csv_row(out, table, input, row);
+}
+
+void put_csv_data_address(Output& out, CsvTable table, const CsvInput& input)
+{
+    put_text(out, "data:text/csv;charset=utf-8;base64,");
+    std::string pending;
+    auto csv = std::make_unique<Output>();
+    capture_output(*csv, &pending);
+    std::size_t rows = csv_row_count(table, input);
+    for (std::size_t row = 0; row < rows; ++row) {
+        put_csv_row(*csv, table, input, row);
+        flush_output(*csv);
+        put_base64(out, pending, false);
+    }
+    put_base64(out, pending, true);
+}
