@@ -419,6 +419,18 @@ TEST_F(HtmlOutputFileTest, DashIsStandardOutputEvenOnATerminal)
     EXPECT_FALSE(fs::exists(sandbox.path("battrep.html")));
 }
 
+// A CSV file asked for is text: a terminal shows it, as a pipe gets it.
+TEST_F(HtmlOutputFileTest, CsvGoesToTheTerminal)
+{
+    const ProgramRun piped = run_html(sandbox, {"--csv", "days"});
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    const ProgramRun run = run_html(sandbox, {"--csv", "days"}, {.stdout_terminal = true});
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out == piped.out) << "the terminal got other bytes";
+    EXPECT_FALSE(fs::exists(sandbox.path("battrep.html")));
+}
+
 #endif
 
 }  // namespace
