@@ -264,14 +264,20 @@ void give_parts(std::vector<Stretch>& stretches, const RecordFold* fold)
         stretches[k].part = fold->new_part(fold->whole);
 }
 
-void free_parts(std::vector<Stretch>& stretches, const RecordFold* fold)
-{
-    if (!fold)
-        return;
-    for (std::size_t k = 1; k < stretches.size(); ++k)
-        if (stretches[k].part)
-            fold->free_part(stretches[k].part);
-}
+// The parts given to stretches, freed on every way out (a new DayList may
+// throw too).
+struct GivenParts {
+    std::vector<Stretch>& stretches;
+    const RecordFold* fold;
+    ~GivenParts()
+    {
+        if (!fold)
+            return;
+        for (std::size_t k = 1; k < stretches.size(); ++k)
+            if (stretches[k].part)
+                fold->free_part(stretches[k].part);
+    }
+};
 
 // Memory that runs out while several threads hold days of their own may
 // be enough for one: the log is then read again by one thread, which
@@ -283,6 +289,7 @@ LogReading read_in_stretches(std::FILE* stream, std::uint64_t records, int threa
     LogReading reading;
     {
         std::vector<Stretch> stretches = stretches_of(stream, records, threads);
+        GivenParts parts{stretches, fold};
         try {
             share_columns(days, window, stretches);
             give_parts(stretches, fold);
@@ -297,7 +304,6 @@ LogReading read_in_stretches(std::FILE* stream, std::uint64_t records, int threa
             reading = take_stretches(stream, window, days, stretches, fold);
         else if (short_of_memory)
             reading = LogReading::no_memory;
-        free_parts(stretches, fold);
     }
     if (reading != LogReading::no_memory)
         return reading;
