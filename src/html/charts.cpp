@@ -521,15 +521,13 @@ int shade_of(std::int64_t minutes)
     return shade;
 }
 
-// "4 時間 10 分 (250 分)"
+// "4 時間 10 分"
 void put_running_minutes(Output& out, std::int64_t minutes)
 {
     put_number(out, minutes / 60);
     put_text(out, " 時間 ");
     put_number(out, minutes % 60);
-    put_text(out, " 分 (");
-    put_number(out, minutes);
-    put_text(out, " 分)");
+    put_text(out, " 分");
 }
 
 void put_heat_cell(Output& out, const PlacedDay& day, std::int64_t jan_first_monday,
@@ -537,17 +535,17 @@ void put_heat_cell(Output& out, const PlacedDay& day, std::int64_t jan_first_mon
 {
     std::int64_t minutes = static_cast<std::int64_t>(day.day->record_count) * window.interval;
     std::int64_t week = (day.day_number - jan_first_monday) / 7;
-    put_text(out, "<rect class=\"cell h");
+    put_text(out, "<use href=\"#hc\" class=\"cell h");
     put_number(out, shade_of(minutes));
     put_text(out, "\" x=\"");
     put_number(out, kHeatLeft + week * kHeatPitch);
     put_text(out, "\" y=\"");
     put_number(out, kHeatTop + weekday_of(day.day_number) * kHeatPitch);
-    put_text(out, "\" width=\"11\" height=\"11\"><title>");
+    put_text(out, "\"><title>");
     put_date(out, day.day->date);
     put_text(out, " ");
     put_running_minutes(out, minutes);
-    put_text(out, "</title></rect>");
+    put_text(out, "</title></use>");
 }
 
 // The month labels and a line left of each month's first week.
@@ -571,8 +569,12 @@ void put_heat_months(Output& out, int year, std::int64_t jan_first_monday)
     }
 }
 
+// The year of the days from `from` to `to`. The first year's map defines
+// the square (#hc, a heat-map cell) that the cells of every year use: a
+// twenty years' map has 7,305 cells, and the square's size written in each
+// took 200 KB.
 void put_heat_year(Output& out, const PlacedDay* from, const PlacedDay* to,
-                   const WindowSettings& window)
+                   const WindowSettings& window, bool defines_cell)
 {
     int year = from->day->date.year;
     std::int64_t jan_first = day_number_of({static_cast<std::int16_t>(year), 1, 1});
@@ -581,6 +583,8 @@ void put_heat_year(Output& out, const PlacedDay* from, const PlacedDay* to,
                         std::to_string(year) + ", " + std::to_string(to - from) +
                         " 日 days in the log; darker is longer)";
     put_svg_start(out, "heat-map", kHeatWidth, kHeatHeight, label);
+    if (defines_cell)
+        put_text(out, "<defs><rect id=\"hc\" width=\"11\" height=\"11\"/></defs>\n");
     put_text(out, "<text class=\"year-label\" x=\"0\" y=\"12\">");
     put_number(out, year);
     put_text(out, "</text>\n");
@@ -753,7 +757,7 @@ void put_heat_map(Output& out, const DayList& list, const WindowSettings& window
         const PlacedDay* year_end = day;
         while (year_end != end && year_end->day->date.year == day->day->date.year)
             ++year_end;
-        put_heat_year(out, day, year_end, window);
+        put_heat_year(out, day, year_end, window, day == placed.days.data());
         day = year_end;
     }
 }

@@ -124,34 +124,29 @@ std::string_view header_of(CsvTable table)
     return {};
 }
 
-constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-// Writes the bytes of `bytes` in base64 up to the last whole group of three,
-// or all of them padded with "=" when `last`, and removes what it wrote.
-void put_base64(Output& out, std::string& bytes, bool last)
+// Whether `c` stands for itself in a data: address: letters, digits and
+// the marks of a CSV row that need no escape in an address or an attribute.
+bool stands_for_itself(unsigned char c)
 {
-    std::size_t whole = bytes.size() / 3 * 3;
-    char group[4];
-    for (std::size_t i = 0; i < whole; i += 3) {
-        auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]),
-             c = static_cast<unsigned char>(bytes[i + 2]);
-        group[0] = kBase64Digits[a >> 2];
-        group[1] = kBase64Digits[(a & 3) << 4 | b >> 4];
-        group[2] = kBase64Digits[(b & 15) << 2 | c >> 6];
-        group[3] = kBase64Digits[c & 63];
-        put_text(out, {group, 4});
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           std::string_view("-._~,:/").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// Writes `bytes` percent-encoded, each byte but those that stand for
+// themselves as %XX: a CSV file's digits, dates and commas are most of it,
+// so the address is a third shorter than base64's.
+void put_percent_encoded(Output& out, std::string_view bytes)
+{
+    constexpr char kHexDigits[] = "0123456789ABCDEF";
+    for (char byte : bytes) {
+        auto c = static_cast<unsigned char>(byte);
+        if (stands_for_itself(c)) {
+            put_text(out, {&byte, 1});
+        } else {
+            const char escape[3] = {'%', kHexDigits[c >> 4], kHexDigits[c & 15]};
+            put_text(out, {escape, 3});
+        }
     }
-    bytes.erase(0, whole);
-    if (!last || bytes.empty())
-        return;
-    auto a = static_cast<unsigned char>(bytes[0]);
-    auto b = static_cast<unsigned char>(bytes.size() > 1 ? bytes[1] : 0);
-    group[0] = kBase64Digits[a >> 2];
-    group[1] = kBase64Digits[(a & 3) << 4 | b >> 4];
-    group[2] = bytes.size() > 1 ? kBase64Digits[(b & 15) << 2] : '=';
-    group[3] = '=';
-    put_text(out, {group, 4});
-    bytes.clear();
 }
 
 }  // namespace
@@ -205,7 +200,7 @@ void write_csv(Output& out, CsvTable table, const CsvInput& input)
 
 void put_csv_data_address(Output& out, CsvTable table, const CsvInput& input)
 {
-    put_text(out, "data:text/csv;charset=utf-8;base64,");
+    put_text(out, "data:text/csv;charset=utf-8,");
     std::string pending;
     auto csv = std::make_unique<Output>();
     capture_output(*csv, &pending);
@@ -213,7 +208,7 @@ void put_csv_data_address(Output& out, CsvTable table, const CsvInput& input)
     for (std::size_t row = 0; row < rows; ++row) {
         put_csv_row(*csv, table, input, row);
         flush_output(*csv);
-        put_base64(out, pending, false);
+        put_percent_encoded(out, pending);
+        pending.clear();
     }
-    put_base64(out, pending, true);
 }

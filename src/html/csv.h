@@ -45,7 +45,7 @@ void put_csv_row(Output& out, CsvTable table, const CsvInput& input, std::size_t
 void write_csv(Output& out, CsvTable table, const CsvInput& input);
 
 // Writes the file of `table` as a data: address ("data:text/csv;charset=
-// utf-8;base64,..."), for a link that downloads it without a script. The
-// file is encoded row by row as it is written, so that it is never held
-// whole.
+// utf-8,..." with every byte but letters, digits and "-._~,:/" as %XX),
+// for a link that downloads it without a script. The file is encoded row
+// by row as it is written, so that it is never held whole.
 void put_csv_data_address(Output& out, CsvTable table, const CsvInput& input);

@@ -211,7 +211,7 @@ TEST(HtmlBrowserTest, SamplePageHoldsItsCharts)
     EXPECT_EQ(find_all(daily, "g", "day-row").size(), 28u);
     EXPECT_EQ(find_all(daily, "rect").size(), 28u * 65u);
     EXPECT_EQ(find_all(root, "rect", "bar").size(), 65u);
-    EXPECT_EQ(find_all(root, "rect", "cell").size(), 28u);
+    EXPECT_EQ(find_all(root, "use", "cell").size(), 28u);
     const GumboNode* table = find_first(root, "table", "day-table");
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(find_all(find_first(table, "tbody"), "tr").size(), 28u);

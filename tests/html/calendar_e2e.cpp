@@ -107,7 +107,7 @@ TEST_F(HtmlPageTest, DaysStandAtTheirDates)
                     60 + 1020.0 * (month_starts[i] - january) / 100, 0.11);
 
     // The heat map: a cell per day in its weekday's row and its week's column.
-    const std::vector<const GumboNode*> cells = find_all(page.root(), "rect", "cell");
+    const std::vector<const GumboNode*> cells = find_all(page.root(), "use", "cell");
     ASSERT_EQ(cells.size(), 20u);
     const long first_monday = january - 2;  // 1 January 1997 was a Wednesday
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -268,15 +268,14 @@ TEST_F(HtmlPageTest, HeatMapCellsHoldEachDaysRunningTime)
     write_sample(sandbox);
     const PageDom page(page_of_log());
     const std::vector<ListedDay> listed = listed_days(battrep_report("-4"));
-    const std::vector<const GumboNode*> cells = find_all(page.root(), "rect", "cell");
+    const std::vector<const GumboNode*> cells = find_all(page.root(), "use", "cell");
     ASSERT_EQ(cells.size(), listed.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const std::string title = text_of(find_first(cells[i], "title"));
         SCOPED_TRACE(title);
         const long minutes = listed[i].records * 5;
         EXPECT_EQ(title, listed[i].date + " " + std::to_string(minutes / 60) + " 時間 " +
-                             std::to_string(minutes % 60) + " 分 (" + std::to_string(minutes) +
-                             " 分)");
+                             std::to_string(minutes % 60) + " 分");
     }
     EXPECT_EQ(find_all(page.root(), "svg", "heat-map").size(), 1u);
 }
@@ -422,7 +421,7 @@ TEST_F(HtmlPageTest, DatesOffTheCalendarStayInTheTables)
     EXPECT_EQ(day_table_rows(page).size(), 6u);
     EXPECT_EQ(numbers_in(text_of(find_first(page.root(), "p", "left-out"))),
               (std::vector<long>{4, 4}));
-    EXPECT_EQ(find_all(page.root(), "rect", "cell").size(), 2u);
+    EXPECT_EQ(find_all(page.root(), "use", "cell").size(), 2u);
     EXPECT_EQ(find_all(find_first(page.root(), "svg", "main"), "g", "day").size(), 2u);
     EXPECT_EQ(find_all(page.root(), "g", "day-row").size(), 2u);
     const GumboNode* undated = find_first(page.root(), "tr", "undated");

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "html/page_checks.h"
-#include "support/base64.h"
+#include "support/percent_encoding.h"
 
 namespace {
 
@@ -166,7 +166,7 @@ TEST_F(HtmlChargesTest, DownloadLinksHoldTheCsvFiles)
     sandbox.write_log(log_of(known_charges()));
     const PageDom page(page_of_log());
     std::vector<std::string> files;
-    const std::string prefix = "data:text/csv;charset=utf-8;base64,";
+    const std::string prefix = "data:text/csv;charset=utf-8,";
     for (const GumboNode* link : find_all(page.root(), "a")) {
         const std::string file = attribute(link, "download");
         if (file.empty())
@@ -176,7 +176,7 @@ TEST_F(HtmlChargesTest, DownloadLinksHoldTheCsvFiles)
         const std::string href = attribute(link, "href");
         ASSERT_TRUE(href.starts_with(prefix)) << href.substr(0, 60);
         const std::string table = file.substr(0, file.find('.'));
-        EXPECT_EQ(decoded_base64(href.substr(prefix.size())), csv_of(table));
+        EXPECT_EQ(decoded_percent(href.substr(prefix.size())), csv_of(table));
     }
     EXPECT_EQ(files, (std::vector<std::string>{"charges.csv", "months.csv", "days.csv"}));
 }

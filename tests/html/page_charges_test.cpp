@@ -12,8 +12,8 @@
 #include "html/page_charges.h"
 #include "log/day_list.h"
 #include "settings/window.h"
-#include "support/base64.h"
 #include "support/log_builder.h"
+#include "support/percent_encoding.h"
 
 namespace {
 
@@ -169,9 +169,9 @@ TEST(PageChargesTest, DataAddressesDecodeToTheCsvFiles)
             const std::string csv = captured([&](Output& out) { write_csv(out, table, input); });
             const std::string address =
                 captured([&](Output& out) { put_csv_data_address(out, table, input); });
-            const std::string prefix = "data:text/csv;charset=utf-8;base64,";
+            const std::string prefix = "data:text/csv;charset=utf-8,";
             ASSERT_TRUE(address.starts_with(prefix));
-            EXPECT_EQ(decoded_base64(address.substr(prefix.size())), csv);
+            EXPECT_EQ(decoded_percent(address.substr(prefix.size())), csv);
         }
     }
 }

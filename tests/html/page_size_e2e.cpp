@@ -1,5 +1,5 @@
 // How big the page of a long log is: the page of twenty years of records
-// one a minute stays within 4 MB (a quarter of it the CSV files of its
+// one a minute stays within 3 MB (a sixth of it the CSV files of its
 // links) and 150,000 elements, a year's within 600 KB, and the page grows
 // with the days, not with the records, but for its charges, which come
 // with the running hours.
@@ -29,11 +29,11 @@ protected:
 TEST_F(HtmlPageSizeTest, TwentyYears)
 {
     const std::string html = page_of_generated(7305);  // 1.8 million records
-    EXPECT_LE(html.size(), 4'000'000u);
+    EXPECT_LE(html.size(), 3'000'000u);
     const PageDom page(html);
     EXPECT_LE(find_all(page.root(), "").size(), 150'000u);
     EXPECT_EQ(page.error_count(), 0);
-    EXPECT_EQ(find_all(page.root(), "rect", "cell").size(), 7305u);
+    EXPECT_EQ(find_all(page.root(), "use", "cell").size(), 7305u);
     EXPECT_EQ(day_table_rows(page).size(), 7305u);
     // One table a year, the last one open.
     const std::vector<const GumboNode*> years = find_all(page.root(), "details", "year");
