@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "html/charges.h"
 #include "html/page.h"
 #include "log/day_list.h"
 #include "log/record.h"
@@ -31,12 +32,18 @@ constexpr std::size_t kMostRecords = 16;
     std::abort();
 }
 
-std::string page_of(std::string_view path, const WindowSettings& window, const DayList& days)
+// The days and the battery history of a log, as battrep-html reads them.
+struct LogFigures {
+    DayList days;
+    BatteryHistory history = empty_history({});
+};
+
+std::string page_of(std::string_view path, const WindowSettings& window, const LogFigures& log)
 {
     static Output out;  // a large buffer, kept off the stack
     std::string page;
     capture_output(out, &page);
-    write_page(out, {path, window, days});
+    write_document(out, {path, window, log.days, log.history});
     flush_output(out);
     return page;
 }
@@ -77,11 +84,11 @@ std::string markup_of(const std::string& page)
 // the window and the log alone, so it is kept for the next input, which
 // often differs in its path only.
 const std::string& plain_markup(const std::string& window_and_log, const WindowSettings& window,
-                                const DayList& days)
+                                const LogFigures& log)
 {
     static std::string last_input, last_markup;
     if (window_and_log != last_input || last_markup.empty()) {
-        last_markup = markup_of(page_of("c:\\battlog.log", window, days));
+        last_markup = markup_of(page_of("c:\\battlog.log", window, log));
         last_input = window_and_log;
     }
     return last_markup;
@@ -101,13 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* log = data + 3 + path_size;
     const std::size_t records = std::min((size - 3 - path_size) / kLogRecordSize, kMostRecords);
 
-    DayList days;
-    merge_log_records(days, log, records, window);
-    const std::string page = page_of(path, window, days);
+    LogFigures figures;
+    merge_log_records(figures.days, log, records, window);
+    RecordFold fold = history_fold(figures.history);
+    fold.take(fold.whole, log, records);
+    const std::string page = page_of(path, window, figures);
     if (markup_of(page) !=
         plain_markup(std::string(reinterpret_cast<const char*>(data), 2) +
                          std::string(reinterpret_cast<const char*>(log), records * kLogRecordSize),
-                     window, days))
+                     window, figures))
         fail("the path changed the page's markup", page);
     return 0;
 }

@@ -513,6 +513,15 @@ bool list_block(void* context, const std::uint8_t* records, std::size_t count)
     return !listing.out->failed;
 }
 
+// How many threads read the open log (one of `threads` asked for), and its
+// size in `size` when it reads by position.
+int readers_of(std::FILE* stream, int threads, std::optional<std::uint64_t>& size)
+{
+    std::setvbuf(stream, nullptr, _IONBF, 0);  // reads are large already
+    size = positional_size(stream);
+    return size ? threads_for(stream, *size, threads) : 1;
+}
+
 }  // namespace
 
 std::FILE* open_log_stream(const std::string& path) { return open_for_reading(path, false); }
@@ -523,9 +532,8 @@ LogReading read_log_days(std::FILE* stream, const WindowSettings& window, DayLis
     OpenLog log{stream};
     if (!stream)
         return LogReading::unopened;
-    std::setvbuf(stream, nullptr, _IONBF, 0);  // reads are large already
-    std::optional<std::uint64_t> size = positional_size(stream);
-    int readers = size ? threads_for(stream, *size, threads) : 1;
+    std::optional<std::uint64_t> size;
+    int readers = readers_of(stream, threads, size);
     if (readers > 1)
         return read_in_stretches(stream, *size / kLogRecordSize, readers, window, days, fold);
     if (!fold)
@@ -540,9 +548,8 @@ LogReading list_log_days(std::FILE* stream, const WindowSettings& window, DayLis
     OpenLog log{stream};
     if (!stream)
         return LogReading::unopened;
-    std::setvbuf(stream, nullptr, _IONBF, 0);  // reads are large already
-    std::optional<std::uint64_t> size = positional_size(stream);
-    int readers = size ? threads_for(stream, *size, threads) : 1;
+    std::optional<std::uint64_t> size;
+    int readers = readers_of(stream, threads, size);
     std::uint64_t listed = 0;
     if (readers > 1) {
         std::uint64_t records = *size / kLogRecordSize;
