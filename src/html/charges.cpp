@@ -1,6 +1,7 @@
 #include "html/charges.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -75,11 +76,79 @@ void take_record(BatteryHistory& history, const DecodedRecord& record)
 
 namespace {
 
+// A record's time of day in seconds, from its bytes.
+int seconds_of_bytes(const std::uint8_t* record)
+{
+    return bcd_value(record[kHourOffset]) * 3600 + bcd_value(record[kMinuteOffset]) * 60 +
+           bcd_value(record[kSecondOffset]);
+}
+
+// Whether `record` goes on from `previous`, the record before it: the same
+// date bytes, and no rise that begins a charge or a sub battery.
+bool goes_on(const BatteryHistory& history, const std::uint8_t* previous,
+             const std::uint8_t* record)
+{
+    const BatteryThresholds& thresholds = history.thresholds;
+    return std::memcmp(previous + kYearHighOffset, record + kYearHighOffset, 4) == 0 &&
+           little_endian_16(record + kMainAverageOffset) -
+                   little_endian_16(previous + kMainAverageOffset) <=
+               thresholds.main_rise &&
+           little_endian_16(record + kSubAverageOffset) -
+                   little_endian_16(previous + kSubAverageOffset) <=
+               thresholds.sub_rise;
+}
+
+// Takes a record that goes on from `previous` as take_record would, but
+// for the last record of the periods, which the caller sets.
+void count_going_on(BatteryHistory& history, const std::uint8_t* previous,
+                    const std::uint8_t* record)
+{
+    int seconds = seconds_of_bytes(record) - seconds_of_bytes(previous);
+    if (seconds > 0) {
+        ++history.spacing.measured;
+        int minutes = (seconds + 30) / 60;
+        if (minutes >= 1 && minutes <= kLongestSpacing)
+            ++history.spacing.of_minutes[minutes];
+    }
+    std::uint8_t serial = record[kSerialUseOffset];
+    auto units = static_cast<std::uint64_t>((serial & 0x0F) + (serial >> 4));
+    for (BatteryPeriod* period : {&history.charges.back(), &history.sub_batteries.back()}) {
+        ++period->records;
+        period->serial_units += units;
+    }
+}
+
+void set_last(BatteryHistory& history, const std::uint8_t* record)
+{
+    DecodedRecord last = decode_log_record(record);
+    history.charges.back().last = last;
+    history.sub_batteries.back().last = last;
+}
+
+// Takes the records of a block. A record that goes on from the one before
+// (nearly every record) is only counted, straight from its bytes, and the
+// periods' last record is decoded once such a run ends: decoding every
+// record took battrep-html on 10 million records from 0.14 s to 0.39 s on
+// one thread.
 void take_block(void* history, const std::uint8_t* records, std::size_t count)
 {
     auto& taker = *static_cast<BatteryHistory*>(history);
-    for (std::size_t i = 0; i < count; ++i)
-        take_record(taker, decode_log_record(records + i * kLogRecordSize));
+    const std::uint8_t* last_counted = nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* record = records + i * kLogRecordSize;
+        const std::uint8_t* previous = record - kLogRecordSize;
+        if (i > 0 && goes_on(taker, previous, record)) {
+            count_going_on(taker, previous, record);
+            last_counted = record;
+            continue;
+        }
+        if (last_counted)
+            set_last(taker, last_counted);
+        last_counted = nullptr;
+        take_record(taker, decode_log_record(record));
+    }
+    if (last_counted)
+        set_last(taker, last_counted);
 }
 
 // Appends `later`, the periods of the stretch after those of `periods`; its

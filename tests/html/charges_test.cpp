@@ -4,6 +4,8 @@
 // through the reader's fold as the program feeds them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -308,5 +310,50 @@ TEST(ChargesTest, HistoriesOfTwoStretchesMergeIntoTheWholeLogs)
         expect_same_periods(history.sub_batteries, whole.sub_batteries);
         EXPECT_EQ(history.spacing.measured, whole.spacing.measured);
         EXPECT_EQ(history.spacing.of_minutes[5], whole.spacing.of_minutes[5]);
+    }
+}
+
+// The reader's blocks are taken from their bytes, most records only
+// counted: the history is the one that taking each decoded record makes,
+// whatever the blocks, on random logs of rises, falls, dates that change
+// and come back, and times that go back.
+TEST(ChargesTest, BlocksTakeTheirRecordsAsOneByOne)
+{
+    std::mt19937 random(17);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<LogRecordFields> records;
+        for (int i = 0; i < 400; ++i) {
+            LogRecordFields r;
+            r.month = 5;
+            r.day = 12 + static_cast<int>(random() % 3);
+            r.hour = static_cast<int>(random() % 24);
+            r.minute = static_cast<int>(random() % 60);
+            r.second = static_cast<int>(random() % 60);
+            r.main_average =
+                static_cast<std::uint16_t>(5800 + random() % (random() % 8 ? 60 : 900));
+            r.sub_average = static_cast<std::uint16_t>(2950 + random() % (random() % 8 ? 20 : 200));
+            r.serial = static_cast<std::uint8_t>(random() % 4 ? 0 : random());
+            records.push_back(r);
+        }
+        const std::string log = log_of(records);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(log.data());
+        BatteryHistory one_by_one = empty_history({});
+        for (std::size_t i = 0; i < records.size(); ++i)
+            take_record(one_by_one, decode_log_record(bytes + i * kLogRecordSize));
+        BatteryHistory blocks = empty_history({});
+        RecordFold fold = history_fold(blocks);
+        for (std::size_t at = 0; at < records.size();) {
+            std::size_t count = std::min<std::size_t>(1 + random() % 90, records.size() - at);
+            fold.take(fold.whole, bytes + at * kLogRecordSize, count);
+            at += count;
+        }
+        expect_same_periods(blocks.charges, one_by_one.charges);
+        expect_same_periods(blocks.sub_batteries, one_by_one.sub_batteries);
+        EXPECT_EQ(blocks.spacing.measured, one_by_one.spacing.measured);
+        for (int m = 0; m <= kLongestSpacing; ++m)
+            EXPECT_EQ(blocks.spacing.of_minutes[m], one_by_one.spacing.of_minutes[m]) << m;
+        EXPECT_EQ(blocks.charges.back().last.battery.main_lowest,
+                  one_by_one.charges.back().last.battery.main_lowest);
     }
 }
