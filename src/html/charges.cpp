@@ -1,7 +1,6 @@
 #include "html/charges.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -89,7 +88,7 @@ bool goes_on(const BatteryHistory& history, const std::uint8_t* previous,
              const std::uint8_t* record)
 {
     const BatteryThresholds& thresholds = history.thresholds;
-    return std::memcmp(previous + kYearHighOffset, record + kYearHighOffset, 4) == 0 &&
+    return date_bytes(previous) == date_bytes(record) &&
            little_endian_16(record + kMainAverageOffset) -
                    little_endian_16(previous + kMainAverageOffset) <=
                thresholds.main_rise &&

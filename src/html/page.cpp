@@ -27,6 +27,7 @@ h3{font-size:1em;margin:1.2em 0 .4em}
 .note{color:var(--muted);font-size:.9em}
 .charge-bar{fill:var(--main)}
 .period-mark{stroke-width:1.5;stroke-dasharray:4 3}
+.week .period-mark,.month .period-mark{stroke-width:.75;stroke-dasharray:none;opacity:.4}
 .charge-mark{stroke:#d55e00}
 .replacement-mark{stroke:#009e73}
 .scroll{overflow-x:auto;max-width:100%}

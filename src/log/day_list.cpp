@@ -1,7 +1,6 @@
 #include "log/day_list.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 namespace {
@@ -165,14 +164,6 @@ inline void fold_record(DayEntry& day, const DecodedRecord& record, int column)
     day.serial_units += static_cast<std::uint64_t>(record.serial_units);
     day.main_average_sum += value.main_average;
     day.sub_average_sum += value.sub_average;
-}
-
-// The four date bytes of a record as one number.
-std::uint32_t date_bytes(const std::uint8_t* record)
-{
-    std::uint32_t bytes;
-    std::memcpy(&bytes, record + kYearHighOffset, sizeof bytes);
-    return bytes;
 }
 
 // Folds the records from `next` on (up to `end`) that carry `date`'s bytes

@@ -6,7 +6,6 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -15,6 +14,11 @@
 #include "platform/parallel.h"
 
 namespace {
+
+// Called with each block's whole records once they have joined the days (or
+// those of them that did, before memory ran out), in log order. Returns
+// false to stop the reading.
+using BlockListener = bool (*)(void* context, const std::uint8_t* records, std::size_t count);
 
 // About 128 KiB of records: a block that stays in the cache between the copy
 // from the file and the fold.
@@ -132,14 +136,6 @@ LogReading fold_stretch(std::FILE* stream, std::uint64_t first, std::uint64_t en
     return LogReading::complete;
 }
 
-// The date bytes of the record at `record`.
-std::uint32_t date_bytes_at(const std::uint8_t* record)
-{
-    std::uint32_t bytes;
-    std::memcpy(&bytes, record + kYearHighOffset, sizeof bytes);
-    return bytes;
-}
-
 // The first record from byte `offset` on (a record's start, after the
 // first) whose date bytes differ from those of the record before it, looked
 // for within one block; `offset` itself when there is none so near, or the
@@ -155,8 +151,7 @@ std::uint64_t next_date_start(std::FILE* stream, std::uint64_t offset, std::uint
         return offset;
     std::size_t count = *got / kLogRecordSize;
     for (std::size_t i = 1; i < count; ++i)
-        if (date_bytes_at(&block[i * kLogRecordSize]) !=
-            date_bytes_at(&block[(i - 1) * kLogRecordSize]))
+        if (date_bytes(&block[i * kLogRecordSize]) != date_bytes(&block[(i - 1) * kLogRecordSize]))
             return from + i * kLogRecordSize;
     return offset;
 }
@@ -196,10 +191,8 @@ LogReading fold_stretches(std::FILE* stream, const WindowSettings& window, DayLi
             workers.emplace_back([stream, &window, &s, fold] {
                 s.reading = fold_stretch(stream, s.first, s.end, window, s.days, fold, s.part);
             });
-        } catch (const std::system_error&) {
-            left.push_back(&s);  // reserved: this cannot throw
-        } catch (const std::bad_alloc&) {
-            left.push_back(&s);
+        } catch (const std::exception&) {  // no thread (system_error) or no memory for one
+            left.push_back(&s);            // reserved: this cannot throw
         }
     }
     LogReading first = fold_stretch(stream, stretches[0].first, stretches[0].end, window, days,
@@ -248,9 +241,9 @@ LogReading take_stretches(std::FILE* stream, const WindowSettings& window, DayLi
 void share_columns(DayList& days, const WindowSettings& window, std::vector<Stretch>& stretches)
 {
     merge_log_records(days, nullptr, 0, window);
-    for (Stretch& s : stretches) {
-        s.days.column_of_time_bytes = days.column_of_time_bytes;
-        s.days.columns_window = days.columns_window;
+    for (std::size_t k = 1; k < stretches.size(); ++k) {  // the first folds into `days`
+        stretches[k].days.column_of_time_bytes = days.column_of_time_bytes;
+        stretches[k].days.columns_window = days.columns_window;
     }
 }
 
@@ -326,8 +319,8 @@ bool few_records_a_date(std::FILE* stream, std::uint64_t size)
     std::size_t count = got ? *got / kLogRecordSize : 0;
     std::size_t dates = count > 0 ? 1 : 0;
     for (std::size_t i = 1; i < count; ++i)
-        dates += date_bytes_at(&block[i * kLogRecordSize]) !=
-                 date_bytes_at(&block[(i - 1) * kLogRecordSize]);
+        dates +=
+            date_bytes(&block[i * kLogRecordSize]) != date_bytes(&block[(i - 1) * kLogRecordSize]);
     return dates * kFewestRecordsADate > count;
 }
 
@@ -475,9 +468,7 @@ LogReading list_on_threads(std::FILE* stream, std::uint64_t records, int threads
     for (int k = 0; k < threads; ++k) {
         try {
             workers.emplace_back(make_listing_texts, std::ref(work));
-        } catch (const std::system_error&) {
-            break;
-        } catch (const std::bad_alloc&) {
+        } catch (const std::exception&) {  // no thread (system_error) or no memory for one
             break;
         }
     }

@@ -35,13 +35,8 @@ enum class LogReading {
     unopened,    // no log to read (a missing file, a folder)
     unreadable,  // a read failed part of the way
     no_memory,   // the days read so far hold, the rest could not join them
-    stopped,     // the block listener asked to stop
+    stopped,     // the record listing's output failed
 };
-
-// Called with each block's whole records once they have joined the days (or
-// those of them that did, before memory ran out), in log order. Returns
-// false to stop the reading.
-using BlockListener = bool (*)(void* context, const std::uint8_t* records, std::size_t count);
 
 // A program's own fold of the records beside the days (battrep-html's
 // charges, say). A log read by one thread is taken into `whole` in log

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 constexpr int kYearHighOffset = 0;
 constexpr int kYearLowOffset = 1;
@@ -95,6 +96,16 @@ extern const std::array<std::int16_t, 256> kReadingOfByte;
 // The value of a BCD byte, (byte >> 4) * 10 + (byte & 0x0F): digits above 9
 // count with their value, so 0xFF is 165.
 inline int bcd_value(std::uint8_t byte) { return (byte >> 4) * 10 + (byte & 0x0F); }
+
+// The four date bytes of the record at `record` as one number: equal bytes
+// are an equal date (unequal ones may still decode to one: months 0x1A and
+// 0x20 are both 20).
+inline std::uint32_t date_bytes(const std::uint8_t* record)
+{
+    std::uint32_t bytes;
+    std::memcpy(&bytes, record + kYearHighOffset, sizeof bytes);
+    return bytes;
+}
 
 // The signed 16-bit number of the two little-endian bytes at `bytes`.
 inline std::int16_t little_endian_16(const std::uint8_t* bytes)
