@@ -29,9 +29,10 @@ endfunction()
 
 # What the program shows on the console with `keys` typed, without the
 # terminal's control sequences and carriage returns, and its exit status.
+# The terminal is made wide, so that the console breaks no line of a long path.
 function(run_on_console arguments keys shown_var status_var)
   foreach(try 1 2 3)  # wine now and then fails to start a program (127)
-    execute_process(COMMAND sh -c "printf '${keys}' | script -qec \"env LC_ALL=C.UTF-8 '${WINE}' '${PROGRAM}' ${arguments}\" /dev/null"
+    execute_process(COMMAND sh -c "printf '${keys}' | script -qec \"stty cols 1000; env LC_ALL=C.UTF-8 '${WINE}' '${PROGRAM}' ${arguments}\" /dev/null"
       OUTPUT_VARIABLE shown RESULT_VARIABLE status TIMEOUT 60)
     if(NOT status EQUAL 127)
       break()
