@@ -1,6 +1,7 @@
 #include "log/log_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -176,32 +177,34 @@ std::vector<Stretch> stretches_of(std::FILE* stream, std::uint64_t records, int 
     return stretches;
 }
 
-// Folds every stretch but the first on a thread of its own (on this one
-// where no thread can be started), the first here into `days`.
+// Folds the stretches on `threads` threads, this one among them, each
+// taking the next stretch not yet taken, so that a thread slowed by other
+// work holds up no more than its stretch; the first stretch into `days`.
+// Where no more threads can be started, those started fold the rest.
 LogReading fold_stretches(std::FILE* stream, const WindowSettings& window, DayList& days,
-                          std::vector<Stretch>& stretches, const RecordFold* fold)
+                          std::vector<Stretch>& stretches, int threads, const RecordFold* fold)
 {
+    std::atomic<std::size_t> next{0};
+    auto fold_taken = [&] {
+        for (std::size_t k; (k = next.fetch_add(1)) < stretches.size();) {
+            Stretch& s = stretches[k];
+            s.reading =
+                fold_stretch(stream, s.first, s.end, window, k == 0 ? days : s.days, fold, s.part);
+        }
+    };
     std::vector<std::thread> workers;
-    std::vector<Stretch*> left;
-    workers.reserve(stretches.size());
-    left.reserve(stretches.size());
-    for (std::size_t k = 1; k < stretches.size(); ++k) {
-        Stretch& s = stretches[k];
+    workers.reserve(static_cast<std::size_t>(threads));  // so that adding one cannot throw
+    for (int k = 1; k < threads; ++k) {
         try {
-            workers.emplace_back([stream, &window, &s, fold] {
-                s.reading = fold_stretch(stream, s.first, s.end, window, s.days, fold, s.part);
-            });
+            workers.emplace_back(fold_taken);
         } catch (const std::exception&) {  // no thread (system_error) or no memory for one
-            left.push_back(&s);            // reserved: this cannot throw
+            break;
         }
     }
-    LogReading first = fold_stretch(stream, stretches[0].first, stretches[0].end, window, days,
-                                    fold, stretches[0].part);
-    for (Stretch* s : left)
-        s->reading = fold_stretch(stream, s->first, s->end, window, s->days, fold, s->part);
+    fold_taken();
     for (std::thread& worker : workers)
         worker.join();
-    return first;
+    return stretches[0].reading;
 }
 
 // Takes the days of each stretch after the first into `days`, in log order,
@@ -234,6 +237,20 @@ LogReading take_stretches(std::FILE* stream, const WindowSettings& window, DayLi
         }
     }
     return LogReading::complete;
+}
+
+// Stretches a thread, so that one slowed by other work on the machine
+// holds up the reading by less than a whole share.
+constexpr int kStretchesAThread = 4;
+
+// How many stretches `threads` threads fold the log's `records` in: a few
+// each, none of less than a block.
+int stretch_count(std::uint64_t records, int threads)
+{
+    std::uint64_t blocks = records / kRecordsPerRead;
+    return static_cast<int>(
+        std::clamp<std::uint64_t>(blocks, static_cast<std::uint64_t>(threads),
+                                  static_cast<std::uint64_t>(threads) * kStretchesAThread));
 }
 
 // Gives each stretch the column table of `days`, made once for `window`
@@ -281,12 +298,13 @@ LogReading read_in_stretches(std::FILE* stream, std::uint64_t records, int threa
 {
     LogReading reading;
     {
-        std::vector<Stretch> stretches = stretches_of(stream, records, threads);
+        std::vector<Stretch> stretches =
+            stretches_of(stream, records, stretch_count(records, threads));
         GivenParts parts{stretches, fold};
         try {
             share_columns(days, window, stretches);
             give_parts(stretches, fold);
-            reading = fold_stretches(stream, window, days, stretches, fold);
+            reading = fold_stretches(stream, window, days, stretches, threads, fold);
         } catch (const std::bad_alloc&) {
             reading = LogReading::no_memory;
         }
