@@ -137,6 +137,11 @@ LogReading fold_stretch(std::FILE* stream, std::uint64_t first, std::uint64_t en
     return LogReading::complete;
 }
 
+// Records read at a time while looking for a date change, which seldom lies
+// a block away: reading whole blocks held up the start of the threads by
+// 1.4 ms on 60 stretches.
+constexpr std::size_t kRecordsPerLook = kRecordsPerRead / 8;
+
 // The first record from byte `offset` on (a record's start, after the
 // first) whose date bytes differ from those of the record before it, looked
 // for within one block; `offset` itself when there is none so near, or the
@@ -145,15 +150,23 @@ LogReading fold_stretch(std::FILE* stream, std::uint64_t first, std::uint64_t en
 std::uint64_t next_date_start(std::FILE* stream, std::uint64_t offset, std::uint64_t end,
                               std::vector<std::uint8_t>& block)
 {
-    std::uint64_t from = offset - kLogRecordSize;
-    std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockSize, end - from));
-    std::optional<std::size_t> got = read_at(stream, from, block.data(), wanted);
-    if (!got)
-        return offset;
-    std::size_t count = *got / kLogRecordSize;
-    for (std::size_t i = 1; i < count; ++i)
-        if (date_bytes(&block[i * kLogRecordSize]) != date_bytes(&block[(i - 1) * kLogRecordSize]))
-            return from + i * kLogRecordSize;
+    std::uint64_t at = offset - kLogRecordSize;
+    const std::uint64_t last = std::min<std::uint64_t>(end, at + kBlockSize);
+    std::optional<std::uint32_t> previous;
+    while (at < last) {
+        std::size_t wanted = static_cast<std::size_t>(
+            std::min<std::uint64_t>(kRecordsPerLook * kLogRecordSize, last - at));
+        std::optional<std::size_t> got = read_at(stream, at, block.data(), wanted);
+        std::size_t count = got ? *got / kLogRecordSize : 0;
+        if (count == 0)
+            return offset;
+        for (std::size_t i = 0; i < count; ++i, at += kLogRecordSize) {
+            std::uint32_t date = date_bytes(&block[i * kLogRecordSize]);
+            if (previous && date != *previous)
+                return at;
+            previous = date;
+        }
+    }
     return offset;
 }
 
@@ -177,20 +190,47 @@ std::vector<Stretch> stretches_of(std::FILE* stream, std::uint64_t records, int 
     return stretches;
 }
 
+// Folds stretch `k` into its own list (the first into `days`), lending
+// that list `columns`, a copy of the column table of `days` that the
+// thread makes once: copied for every stretch before the threads start,
+// the tables held up the reading by 1.8 ms of 16 on 60 stretches.
+void fold_one_stretch(std::FILE* stream, const WindowSettings& window, DayList& days,
+                      std::vector<Stretch>& stretches, std::size_t k, const RecordFold* fold,
+                      std::vector<std::int8_t>& columns)
+{
+    Stretch& s = stretches[k];
+    if (k == 0) {
+        s.reading = fold_stretch(stream, s.first, s.end, window, days, fold, s.part);
+        return;
+    }
+    try {
+        if (columns.empty())
+            columns = days.column_of_time_bytes;
+    } catch (const std::bad_alloc&) {
+        s.reading = LogReading::no_memory;
+        return;
+    }
+    s.days.column_of_time_bytes.swap(columns);
+    s.days.columns_window = days.columns_window;
+    s.reading = fold_stretch(stream, s.first, s.end, window, s.days, fold, s.part);
+    s.days.column_of_time_bytes.swap(columns);
+}
+
 // Folds the stretches on `threads` threads, this one among them, each
 // taking the next stretch not yet taken, so that a thread slowed by other
-// work holds up no more than its stretch; the first stretch into `days`.
-// Where no more threads can be started, those started fold the rest.
+// work holds up no more than its stretch. Where no more threads can be
+// started, those started fold the rest.
 LogReading fold_stretches(std::FILE* stream, const WindowSettings& window, DayList& days,
                           std::vector<Stretch>& stretches, int threads, const RecordFold* fold)
 {
+    merge_log_records(days, nullptr, 0, window);  // makes the column table of `days`
+    if (days.column_of_time_bytes.empty())        // which the threads copy, not make
+        return LogReading::no_memory;
     std::atomic<std::size_t> next{0};
     auto fold_taken = [&] {
-        for (std::size_t k; (k = next.fetch_add(1)) < stretches.size();) {
-            Stretch& s = stretches[k];
-            s.reading =
-                fold_stretch(stream, s.first, s.end, window, k == 0 ? days : s.days, fold, s.part);
-        }
+        std::vector<std::int8_t> columns;
+        for (std::size_t k; (k = next.fetch_add(1)) < stretches.size();)
+            fold_one_stretch(stream, window, days, stretches, k, fold, columns);
     };
     std::vector<std::thread> workers;
     workers.reserve(static_cast<std::size_t>(threads));  // so that adding one cannot throw
@@ -253,17 +293,6 @@ int stretch_count(std::uint64_t records, int threads)
                                   static_cast<std::uint64_t>(threads) * kStretchesAThread));
 }
 
-// Gives each stretch the column table of `days`, made once for `window`
-// rather than on every thread (a quarter of a millisecond each).
-void share_columns(DayList& days, const WindowSettings& window, std::vector<Stretch>& stretches)
-{
-    merge_log_records(days, nullptr, 0, window);
-    for (std::size_t k = 1; k < stretches.size(); ++k) {  // the first folds into `days`
-        stretches[k].days.column_of_time_bytes = days.column_of_time_bytes;
-        stretches[k].days.columns_window = days.columns_window;
-    }
-}
-
 // Gives each stretch after the first a part of `fold`, the first its whole.
 void give_parts(std::vector<Stretch>& stretches, const RecordFold* fold)
 {
@@ -302,7 +331,6 @@ LogReading read_in_stretches(std::FILE* stream, std::uint64_t records, int threa
             stretches_of(stream, records, stretch_count(records, threads));
         GivenParts parts{stretches, fold};
         try {
-            share_columns(days, window, stretches);
             give_parts(stretches, fold);
             reading = fold_stretches(stream, window, days, stretches, threads, fold);
         } catch (const std::bad_alloc&) {
