@@ -221,6 +221,86 @@ TEST_F(HtmlChargesTest, RangeKeepsTheChargesOfItsDays)
     EXPECT_TRUE(text_of(in_use).find("No. 3,") != std::string::npos) << text_of(in_use);
 }
 
+// Charges of `records[i]` records each, begun in `month` of 1997, ten a
+// day from the 1st: each starts 0.8 V above the record before it and then
+// falls.
+void add_charges(std::vector<LogRecordFields>& log, int month, const std::vector<int>& records)
+{
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const int day = 1 + static_cast<int>(i / 10);
+        const int first_minute = static_cast<int>(i % 10) * 6;
+        for (int r = 0; r < records[i]; ++r)
+            log.push_back({.month = month,
+                           .day = day,
+                           .hour = 9,
+                           .minute = first_minute + r,
+                           .main_average = static_cast<std::uint16_t>(r == 0 ? 6800 : 6000),
+                           .main_lowest = 200,
+                           .sub_lowest = 60});
+    }
+}
+
+// `count` charges of the lengths of `cycle`, in turn.
+std::vector<int> cycling_lengths(int count, std::vector<int> cycle)
+{
+    std::vector<int> lengths;
+    for (int i = 0; i < count; ++i)
+        lengths.push_back(cycle[static_cast<std::size_t>(i) % cycle.size()]);
+    return lengths;
+}
+
+// A bar a charge while each bar has 4 pixels of the 996 (249 charges);
+// past that a bar a month, missing months left empty.
+TEST_F(HtmlChargesTest, ChargeBarsWhileTheyHaveRoom)
+{
+    struct Case {
+        int charges;
+        std::size_t bars;
+    };
+    for (const Case c : {Case{249, 249}, Case{250, 2}}) {
+        SCOPED_TRACE(std::to_string(c.charges) + " charges");
+        std::vector<LogRecordFields> log;
+        add_charges(log, 5, cycling_lengths(c.charges / 2, {2, 3, 4}));
+        add_charges(log, 7, cycling_lengths(c.charges - c.charges / 2, {4, 6}));
+        sandbox.write_log(log_of(log));
+        const PageDom page(page_of_log());
+        const GumboNode* chart = find_first(page.root(), "svg", "charge-hours");
+        ASSERT_NE(chart, nullptr);
+        EXPECT_EQ(find_all(chart, "rect", "charge-bar").size(), c.bars);
+        EXPECT_EQ(page.error_count(), 0);
+    }
+}
+
+// Over 250 charges, a month's bar stands as high as the median running
+// time of the charges begun in it (here of 5-minute records): 125 in May
+// of 2 to 4 records, the median 3 (15 minutes); none in June; 126 in July
+// of 4 and 6 records, the median of the middle two 5 (25 minutes).
+TEST_F(HtmlChargesTest, MonthBarsHoldTheMediansOfTheirCharges)
+{
+    std::vector<LogRecordFields> log;
+    add_charges(log, 5, cycling_lengths(125, {2, 3, 4}));
+    add_charges(log, 7, cycling_lengths(126, {4, 6}));
+    sandbox.write_log(log_of(log));
+    const PageDom page(page_of_log());
+    const GumboNode* chart = find_first(page.root(), "svg", "charge-hours");
+    ASSERT_NE(chart, nullptr);
+    const std::vector<const GumboNode*> bars = find_all(chart, "rect", "charge-bar");
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(text_of(find_first(bars[0], "title")),
+              "1997/05 充電 125 回 charges, 中央値 median 0 時間 15 分");
+    EXPECT_EQ(text_of(find_first(bars[1], "title")),
+              "1997/07 充電 126 回 charges, 中央値 median 0 時間 25 分");
+    // Three places, May to July, each 60 pixels at most: July two after May.
+    EXPECT_EQ(number_attribute(bars[1], "x") - number_attribute(bars[0], "x"), 120.0);
+    // On an axis of one hour over 200 pixels: 15 and 25 minutes.
+    EXPECT_EQ(number_attribute(bars[0], "height"), 50.0);
+    EXPECT_EQ(number_attribute(bars[1], "height"), 83.3);
+    // The table keeps every charge.
+    const GumboNode* table = find_first(page.root(), "table", "charge-table");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(find_all(find_first(table, "tbody"), "tr").size(), 251u);
+}
+
 // Records a minute apart, `per_day` a day, with batteries in good health.
 std::vector<LogRecordFields> minute_records(int days, int per_day)
 {
