@@ -391,15 +391,61 @@ void put_average_line(Output& out, const std::vector<Place>& places, Battery bat
 
 constexpr std::string_view kSpanWords[] = {"日ごと by day", "週ごと by week", "月ごと by month"};
 
-// A panel of one battery over `days` on `axis`, as an SVG of its own;
-// `heading` says which days it shows.
+// The periods whose marks stand at one place: consecutive in log order,
+// begun in the same day, week or month.
+struct MarkGroup {
+    std::int64_t place;
+    std::int64_t x;  // tenths of a pixel, at the first one's day
+    std::size_t first_number;
+    std::size_t last_number;
+    Date first_date;
+    Date last_date;
+};
+
+void put_period_mark(Output& out, const MarkGroup& group, Battery battery)
+{
+    bool main = battery == Battery::main;
+    put_text(out, main ? "<line class=\"period-mark charge-mark\" x1=\""
+                       : "<line class=\"period-mark replacement-mark\" x1=\"");
+    put_tenths(out, group.x);
+    put_text(out, "\" x2=\"");
+    put_tenths(out, group.x);
+    put_text(out, "\" y1=\"");
+    put_number(out, kPlotTop);
+    put_text(out, "\" y2=\"");
+    put_number(out, kPlotTop + kPlotHeight);
+    put_text(out, main ? "\"><title>充電 " : "\"><title>サブバッテリ交換 ");
+    put_number(out, static_cast<std::int64_t>(group.first_number));
+    if (group.last_number == group.first_number) {
+        put_text(out, " ");
+        put_date(out, group.first_date);
+        put_text(out, main ? " charge" : " new sub battery");
+    } else {
+        put_text(out, "〜");
+        put_number(out, static_cast<std::int64_t>(group.last_number));
+        put_text(out, " (");
+        put_number(out, static_cast<std::int64_t>(group.last_number - group.first_number + 1));
+        put_text(out, " 回) ");
+        put_date(out, group.first_date);
+        put_text(out, "〜");
+        put_date(out, group.last_date);
+        put_text(out, main ? " charges" : " new sub batteries");
+    }
+    put_text(out, "</title></line>\n");
+}
+
 // A mark across the plot where each period after the log's first begins, at
 // its first record's day: a charge on the main battery's panel, a new sub
-// battery on the sub battery's.
+// battery on the sub battery's. On weeks and months, one mark stands for
+// the periods begun one after another in one week or month: a mark each
+// made 9,000 lines of a benchmark log's 6,600 charges and 2,400 sub
+// batteries, 1.2 MB that drew one grey band.
 void put_period_marks(Output& out, const CalendarAxis& axis, std::int64_t last_day,
                       const PeriodSpan& periods, Battery battery)
 {
-    bool main = battery == Battery::main;
+    bool grouped = axis.span != Span::days;
+    MarkGroup group = {};
+    bool open = false;
     for (std::size_t i = 0; i < periods.count; ++i) {
         std::size_t number = periods.first_number + i;
         const Date& date = periods.periods[i].first.date;
@@ -408,26 +454,24 @@ void put_period_marks(Output& out, const CalendarAxis& axis, std::int64_t last_d
         std::int64_t day = day_number_of(date);
         if (day < axis.first || day > last_day)
             continue;
+        std::int64_t place = place_of(axis, day);
+        if (open && grouped && place == group.place && number == group.last_number + 1) {
+            group.last_number = number;
+            group.last_date = date;
+            continue;
+        }
+        if (open)
+            put_period_mark(out, group, battery);
         std::int64_t middle = axis.span == Span::days ? kPlaceUnits * 5 : 0;
-        std::int64_t x = panel_x(axis, axis_tenths(axis, day) + middle);
-        put_text(out, main ? "<line class=\"period-mark charge-mark\" x1=\""
-                           : "<line class=\"period-mark replacement-mark\" x1=\"");
-        put_tenths(out, x);
-        put_text(out, "\" x2=\"");
-        put_tenths(out, x);
-        put_text(out, "\" y1=\"");
-        put_number(out, kPlotTop);
-        put_text(out, "\" y2=\"");
-        put_number(out, kPlotTop + kPlotHeight);
-        put_text(out, main ? "\"><title>充電 " : "\"><title>サブバッテリ交換 ");
-        put_number(out, static_cast<std::int64_t>(number));
-        put_text(out, " ");
-        put_date(out, date);
-        put_text(out, main ? " charge" : " new sub battery");
-        put_text(out, "</title></line>\n");
+        group = {place, panel_x(axis, axis_tenths(axis, day) + middle), number, number, date, date};
+        open = true;
     }
+    if (open)
+        put_period_mark(out, group, battery);
 }
 
+// A panel of one battery over `days` on `axis`, as an SVG of its own;
+// `heading` says which days it shows.
 void put_battery_panel(Output& out, const std::vector<PlacedDay>& days, const CalendarAxis& axis,
                        Battery battery, std::string_view heading, const PeriodSpan& periods)
 {

@@ -301,6 +301,45 @@ TEST_F(HtmlChargesTest, MonthBarsHoldTheMediansOfTheirCharges)
     EXPECT_EQ(find_all(find_first(table, "tbody"), "tr").size(), 251u);
 }
 
+// On weeks and months, one mark stands for the charges begun one after
+// another in one place: over 519 days (weeks), charges 2 to 4 in the week
+// of Monday 1997/03/03, charge 5 in June; a new sub battery alone.
+TEST_F(HtmlChargesTest, OneMarkAWeekOfCharges)
+{
+    std::vector<LogRecordFields> log;
+    auto add = [&log](int year, int month, int day, int main, int sub) {
+        log.push_back({.year = year,
+                       .month = month,
+                       .day = day,
+                       .hour = 9,
+                       .main_average = static_cast<std::uint16_t>(main),
+                       .sub_average = static_cast<std::uint16_t>(sub),
+                       .main_lowest = 200,
+                       .sub_lowest = 60});
+    };
+    add(1997, 1, 1, 6000, 3000);
+    for (int day : {3, 4, 5}) {
+        add(1997, 3, day, 6800, 3000);
+        add(1997, 3, day, 6000, 3000);
+    }
+    add(1997, 6, 10, 6800, 3200);
+    add(1998, 6, 3, 6000, 3200);
+    sandbox.write_log(log_of(log));
+    const PageDom page(page_of_log());
+    const GumboNode* weeks = find_first(page.root(), "svg", "week");
+    ASSERT_NE(weeks, nullptr);
+    std::vector<std::string> titles;
+    for (const GumboNode* mark : find_all(weeks, "line", "period-mark"))
+        titles.push_back(text_of(find_first(mark, "title")));
+    EXPECT_EQ(titles, (std::vector<std::string>{
+                          "充電 2〜4 (3 回) 1997/03/03〜1997/03/05 charges",
+                          "充電 5 1997/06/10 charge",
+                      }));
+    // The new sub battery of 1997/06/10, on the sub battery's panel alone.
+    EXPECT_EQ(find_all(page.root(), "line", "replacement-mark").size(), 1u);
+    EXPECT_EQ(page.error_count(), 0);
+}
+
 // Records a minute apart, `per_day` a day, with batteries in good health.
 std::vector<LogRecordFields> minute_records(int days, int per_day)
 {
