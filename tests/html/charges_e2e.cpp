@@ -221,16 +221,18 @@ TEST_F(HtmlChargesTest, RangeKeepsTheChargesOfItsDays)
     EXPECT_TRUE(text_of(in_use).find("No. 3,") != std::string::npos) << text_of(in_use);
 }
 
-// Charges of `records[i]` records each, begun in `month` of 1997, ten a
+// Charges of `records[i]` records each, begun in `month` of `year`, ten a
 // day from the 1st: each starts 0.8 V above the record before it and then
 // falls.
-void add_charges(std::vector<LogRecordFields>& log, int month, const std::vector<int>& records)
+void add_charges(std::vector<LogRecordFields>& log, int year, int month,
+                 const std::vector<int>& records)
 {
     for (std::size_t i = 0; i < records.size(); ++i) {
         const int day = 1 + static_cast<int>(i / 10);
         const int first_minute = static_cast<int>(i % 10) * 6;
         for (int r = 0; r < records[i]; ++r)
-            log.push_back({.month = month,
+            log.push_back({.year = year,
+                           .month = month,
                            .day = day,
                            .hour = 9,
                            .minute = first_minute + r,
@@ -260,8 +262,8 @@ TEST_F(HtmlChargesTest, ChargeBarsWhileTheyHaveRoom)
     for (const Case c : {Case{249, 249}, Case{250, 2}}) {
         SCOPED_TRACE(std::to_string(c.charges) + " charges");
         std::vector<LogRecordFields> log;
-        add_charges(log, 5, cycling_lengths(c.charges / 2, {2, 3, 4}));
-        add_charges(log, 7, cycling_lengths(c.charges - c.charges / 2, {4, 6}));
+        add_charges(log, 1997, 5, cycling_lengths(c.charges / 2, {2, 3, 4}));
+        add_charges(log, 1997, 7, cycling_lengths(c.charges - c.charges / 2, {4, 6}));
         sandbox.write_log(log_of(log));
         const PageDom page(page_of_log());
         const GumboNode* chart = find_first(page.root(), "svg", "charge-hours");
@@ -278,8 +280,8 @@ TEST_F(HtmlChargesTest, ChargeBarsWhileTheyHaveRoom)
 TEST_F(HtmlChargesTest, MonthBarsHoldTheMediansOfTheirCharges)
 {
     std::vector<LogRecordFields> log;
-    add_charges(log, 5, cycling_lengths(125, {2, 3, 4}));
-    add_charges(log, 7, cycling_lengths(126, {4, 6}));
+    add_charges(log, 1997, 5, cycling_lengths(125, {2, 3, 4}));
+    add_charges(log, 1997, 7, cycling_lengths(126, {4, 6}));
     sandbox.write_log(log_of(log));
     const PageDom page(page_of_log());
     const GumboNode* chart = find_first(page.root(), "svg", "charge-hours");
@@ -299,6 +301,41 @@ TEST_F(HtmlChargesTest, MonthBarsHoldTheMediansOfTheirCharges)
     const GumboNode* table = find_first(page.root(), "table", "charge-table");
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(find_all(find_first(table, "tbody"), "tr").size(), 251u);
+}
+
+// Over 100 charges, the table is one per year that they began in, each in
+// a fold, the last one open, numbered on from the year before.
+TEST_F(HtmlChargesTest, ChargeTablesByYearOver100)
+{
+    std::vector<LogRecordFields> log;
+    add_charges(log, 1997, 5, cycling_lengths(60, {2}));
+    add_charges(log, 1998, 7, cycling_lengths(41, {3}));
+    sandbox.write_log(log_of(log));
+    const PageDom page(page_of_log());
+    const GumboNode* section = find_by_id(page.root(), "charges");
+    ASSERT_NE(section, nullptr);
+    const std::vector<const GumboNode*> years = find_all(section, "details", "year");
+    ASSERT_EQ(years.size(), 2u);
+    EXPECT_EQ(text_of(find_first(years[0], "summary")), "1997 年 (60 回 charges)");
+    EXPECT_EQ(text_of(find_first(years[1], "summary")), "1998 年 (41 回 charges)");
+    EXPECT_FALSE(has_attribute(years[0], "open"));
+    EXPECT_TRUE(has_attribute(years[1], "open"));
+    const std::size_t rows[] = {60, 41};
+    const std::string first_numbers[] = {"1", "61"};
+    for (std::size_t y = 0; y < years.size(); ++y) {
+        const GumboNode* table = find_first(years[y], "table", "charge-table");
+        ASSERT_NE(table, nullptr);
+        EXPECT_NE(find_first(table, "thead"), nullptr);
+        const std::vector<const GumboNode*> body = find_all(find_first(table, "tbody"), "tr");
+        ASSERT_EQ(body.size(), rows[y]);
+        EXPECT_EQ(texts_of(children(body[0], "td"))[0], first_numbers[y]);
+    }
+    // One charge fewer: one table.
+    log.resize(log.size() - 3);
+    sandbox.write_log(log_of(log));
+    const PageDom fewer(page_of_log());
+    EXPECT_EQ(find_all(find_by_id(fewer.root(), "charges"), "details").size(), 0u);
+    EXPECT_EQ(find_all(fewer.root(), "table", "charge-table").size(), 1u);
 }
 
 // On weeks and months, one mark stands for the charges begun one after
