@@ -272,6 +272,21 @@ void put_date_tick(Output& out, std::int64_t x)
     put_text(out, "\">");
 }
 
+// Months between labels along an axis whose labels `months` months apart
+// at the most: 1, 2, 3 or 6 months, or 1, 2, 5, 10... years, as few as
+// give at most kMostMonthLabels labels.
+std::int64_t month_label_step(std::int64_t months)
+{
+    std::int64_t step = 1;
+    for (std::int64_t candidate :
+         {1, 2, 3, 6, 12, 24, 60, 120, 240, 600, 1200, 2400, 6000, 12000, 24000, 60000, 120000}) {
+        step = candidate;
+        if (months / step + 1 <= kMostMonthLabels)
+            break;
+    }
+    return step;
+}
+
 // The ticks along the bottom: on month starts every 1, 2, 3 or 6 months, or
 // on year starts every 1, 2, 5, 10... years, as many as have room; over
 // fewer than two month starts, on days every 1, 2, 7 or 14 days.
@@ -282,13 +297,7 @@ void put_calendar_ticks(Output& out, const CalendarAxis& axis, std::int64_t last
         month_index_of_day(first_day) + (date_of_day_number(first_day).day > 1);
     std::int64_t last_month = month_index_of_day(last_day);
     if (last_month - first_month + 1 >= 2) {
-        std::int64_t step = 1;
-        for (std::int64_t candidate : {1, 2, 3, 6, 12, 24, 60, 120, 240, 600, 1200, 2400, 6000,
-                                       12000, 24000, 60000, 120000}) {
-            step = candidate;
-            if ((last_month - first_month) / step + 1 <= kMostMonthLabels)
-                break;
-        }
+        std::int64_t step = month_label_step(last_month - first_month);
         for (std::int64_t month = (first_month + step - 1) / step * step; month <= last_month;
              month += step) {
             Date start = {static_cast<std::int16_t>(month / 12),
@@ -778,7 +787,7 @@ constexpr int kChargeBarsRoom = kChargeBarsRight - kSlotsLeft;
 // A bar a charge while each has 4 pixels or more; past this many charges
 // a bar a month, as hundreds of bars thinner than a pixel show nothing.
 constexpr std::size_t kMostChargeBars = kChargeBarsRoom / 4;
-constexpr std::int64_t kMostChargeLabels = 30;  // numbers; of months, kMostMonthLabels
+constexpr std::int64_t kMostChargeLabels = 30;  // numbers; months as the calendar's
 
 // A bar of the chart: one charge, or the charges begun in one month.
 struct ChargeBar {
@@ -973,8 +982,8 @@ void put_charge_hours_chart(Output& out, const PeriodSpan& charges, const Window
     auto places = static_cast<std::int64_t>(bars.size());
     // Tenths of a pixel a bar, at most 60 pixels.
     std::int64_t pitch = std::min<std::int64_t>(kChargeBarsRoom * 10 / places, 600);
-    std::int64_t most_labels = by_month ? kMostMonthLabels : kMostChargeLabels;
-    std::int64_t label_every = (places + most_labels - 1) / most_labels;
+    std::int64_t label_every = (places + kMostChargeLabels - 1) / kMostChargeLabels;
+    std::int64_t month_step = month_label_step(places - 1);
     for (std::int64_t i = 0; i < places; ++i) {
         const ChargeBar& bar = bars[static_cast<std::size_t>(i)];
         std::int64_t x = kSlotsLeft * 10 + i * pitch;
@@ -995,7 +1004,7 @@ void put_charge_hours_chart(Output& out, const PeriodSpan& charges, const Window
                 put_charge_bar_title(out, charges, bar);
             put_text(out, "</title></rect>\n");
         }
-        if (i % label_every != 0)
+        if (by_month ? bar.month_index % month_step != 0 : i % label_every != 0)
             continue;
         put_text(out, "<text class=\"date-label\" x=\"");
         put_tenths(out, x + pitch / 2);
@@ -1003,7 +1012,7 @@ void put_charge_hours_chart(Output& out, const PeriodSpan& charges, const Window
         put_number(out, kBarsBottom + 16);
         put_text(out, "\">");
         if (by_month)
-            put_month_label(out, bar.month_index, false);
+            put_month_label(out, bar.month_index, month_step >= 12);
         else
             put_number(out, static_cast<std::int64_t>(charges.first_number + bar.first));
         put_text(out, "</text>\n");

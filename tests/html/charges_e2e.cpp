@@ -294,6 +294,8 @@ TEST_F(HtmlChargesTest, MonthBarsHoldTheMediansOfTheirCharges)
               "1997/07 充電 126 回 charges, 中央値 median 0 時間 25 分");
     // Three places, May to July, each 60 pixels at most: July two after May.
     EXPECT_EQ(number_attribute(bars[1], "x") - number_attribute(bars[0], "x"), 120.0);
+    EXPECT_EQ(texts_of(find_all(chart, "text", "date-label")),
+              (std::vector<std::string>{"1997/05", "1997/06", "1997/07"}));
     // On an axis of one hour over 200 pixels: 15 and 25 minutes.
     EXPECT_EQ(number_attribute(bars[0], "height"), 50.0);
     EXPECT_EQ(number_attribute(bars[1], "height"), 83.3);
