@@ -980,8 +980,10 @@ void put_charge_hours_chart(Output& out, const PeriodSpan& charges, const Window
         std::max<std::int64_t>(1, (highest + step * 60 - 1) / (step * 60)) * step;
     put_count_axis(out, axis_top, step, kChargeBarsRight);
     auto places = static_cast<std::int64_t>(bars.size());
-    // Tenths of a pixel a bar, at most 60 pixels.
-    std::int64_t pitch = std::min<std::int64_t>(kChargeBarsRoom * 10 / places, 600);
+    // Tenths of a pixel a bar, at most 60 pixels (no bars when every charge
+    // began on a date that is no calendar date).
+    std::int64_t pitch =
+        std::min<std::int64_t>(kChargeBarsRoom * 10 / std::max<std::int64_t>(places, 1), 600);
     std::int64_t label_every = (places + kMostChargeLabels - 1) / kMostChargeLabels;
     std::int64_t month_step = month_label_step(places - 1);
     for (std::int64_t i = 0; i < places; ++i) {

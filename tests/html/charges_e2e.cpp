@@ -252,18 +252,21 @@ std::vector<int> cycling_lengths(int count, std::vector<int> cycle)
 }
 
 // A bar a charge while each bar has 4 pixels of the 996 (249 charges);
-// past that a bar a month, missing months left empty.
+// past that a bar a month, missing months left empty, and none for
+// charges begun in month 13, which has no place on the calendar.
 TEST_F(HtmlChargesTest, ChargeBarsWhileTheyHaveRoom)
 {
     struct Case {
         int charges;
+        int months[2];
         std::size_t bars;
     };
-    for (const Case c : {Case{249, 249}, Case{250, 2}}) {
-        SCOPED_TRACE(std::to_string(c.charges) + " charges");
+    for (const Case c : {Case{249, {5, 7}, 249}, Case{250, {5, 7}, 2}, Case{250, {13, 13}, 0}}) {
+        SCOPED_TRACE(std::to_string(c.charges) + " charges in month " +
+                     std::to_string(c.months[0]));
         std::vector<LogRecordFields> log;
-        add_charges(log, 1997, 5, cycling_lengths(c.charges / 2, {2, 3, 4}));
-        add_charges(log, 1997, 7, cycling_lengths(c.charges - c.charges / 2, {4, 6}));
+        add_charges(log, 1997, c.months[0], cycling_lengths(c.charges / 2, {2, 3, 4}));
+        add_charges(log, 1997, c.months[1], cycling_lengths(c.charges - c.charges / 2, {4, 6}));
         sandbox.write_log(log_of(log));
         const PageDom page(page_of_log());
         const GumboNode* chart = find_first(page.root(), "svg", "charge-hours");
