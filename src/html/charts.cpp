@@ -272,6 +272,21 @@ void put_date_tick(Output& out, std::int64_t x)
     put_text(out, "\">");
 }
 
+// Months between labels along an axis whose labels `months` months apart
+// at the most: 1, 2, 3 or 6 months, or 1, 2, 5, 10... years, as few as
+// give at most kMostMonthLabels labels.
+std::int64_t month_label_step(std::int64_t months)
+{
+    std::int64_t step = 1;
+    for (std::int64_t candidate :
+         {1, 2, 3, 6, 12, 24, 60, 120, 240, 600, 1200, 2400, 6000, 12000, 24000, 60000, 120000}) {
+        step = candidate;
+        if (months / step + 1 <= kMostMonthLabels)
+            break;
+    }
+    return step;
+}
+
 // The ticks along the bottom: on month starts every 1, 2, 3 or 6 months, or
 // on year starts every 1, 2, 5, 10... years, as many as have room; over
 // fewer than two month starts, on days every 1, 2, 7 or 14 days.
@@ -282,13 +297,7 @@ void put_calendar_ticks(Output& out, const CalendarAxis& axis, std::int64_t last
         month_index_of_day(first_day) + (date_of_day_number(first_day).day > 1);
     std::int64_t last_month = month_index_of_day(last_day);
     if (last_month - first_month + 1 >= 2) {
-        std::int64_t step = 1;
-        for (std::int64_t candidate : {1, 2, 3, 6, 12, 24, 60, 120, 240, 600, 1200, 2400, 6000,
-                                       12000, 24000, 60000, 120000}) {
-            step = candidate;
-            if ((last_month - first_month) / step + 1 <= kMostMonthLabels)
-                break;
-        }
+        std::int64_t step = month_label_step(last_month - first_month);
         for (std::int64_t month = (first_month + step - 1) / step * step; month <= last_month;
              month += step) {
             Date start = {static_cast<std::int16_t>(month / 12),
@@ -391,15 +400,61 @@ void put_average_line(Output& out, const std::vector<Place>& places, Battery bat
 
 constexpr std::string_view kSpanWords[] = {"日ごと by day", "週ごと by week", "月ごと by month"};
 
-// A panel of one battery over `days` on `axis`, as an SVG of its own;
-// `heading` says which days it shows.
+// The periods whose marks stand at one place: consecutive in log order,
+// begun in the same day, week or month.
+struct MarkGroup {
+    std::int64_t place;
+    std::int64_t x;  // tenths of a pixel, at the first one's day
+    std::size_t first_number;
+    std::size_t last_number;
+    Date first_date;
+    Date last_date;
+};
+
+void put_period_mark(Output& out, const MarkGroup& group, Battery battery)
+{
+    bool main = battery == Battery::main;
+    put_text(out, main ? "<line class=\"period-mark charge-mark\" x1=\""
+                       : "<line class=\"period-mark replacement-mark\" x1=\"");
+    put_tenths(out, group.x);
+    put_text(out, "\" x2=\"");
+    put_tenths(out, group.x);
+    put_text(out, "\" y1=\"");
+    put_number(out, kPlotTop);
+    put_text(out, "\" y2=\"");
+    put_number(out, kPlotTop + kPlotHeight);
+    put_text(out, main ? "\"><title>充電 " : "\"><title>サブバッテリ交換 ");
+    put_number(out, static_cast<std::int64_t>(group.first_number));
+    if (group.last_number == group.first_number) {
+        put_text(out, " ");
+        put_date(out, group.first_date);
+        put_text(out, main ? " charge" : " new sub battery");
+    } else {
+        put_text(out, "〜");
+        put_number(out, static_cast<std::int64_t>(group.last_number));
+        put_text(out, " (");
+        put_number(out, static_cast<std::int64_t>(group.last_number - group.first_number + 1));
+        put_text(out, " 回) ");
+        put_date(out, group.first_date);
+        put_text(out, "〜");
+        put_date(out, group.last_date);
+        put_text(out, main ? " charges" : " new sub batteries");
+    }
+    put_text(out, "</title></line>\n");
+}
+
 // A mark across the plot where each period after the log's first begins, at
 // its first record's day: a charge on the main battery's panel, a new sub
-// battery on the sub battery's.
+// battery on the sub battery's. On weeks and months, one mark stands for
+// the periods begun one after another in one week or month: a mark each
+// made 9,000 lines of a benchmark log's 6,600 charges and 2,400 sub
+// batteries, 1.2 MB that drew one grey band.
 void put_period_marks(Output& out, const CalendarAxis& axis, std::int64_t last_day,
                       const PeriodSpan& periods, Battery battery)
 {
-    bool main = battery == Battery::main;
+    bool grouped = axis.span != Span::days;
+    MarkGroup group = {};
+    bool open = false;
     for (std::size_t i = 0; i < periods.count; ++i) {
         std::size_t number = periods.first_number + i;
         const Date& date = periods.periods[i].first.date;
@@ -408,26 +463,24 @@ void put_period_marks(Output& out, const CalendarAxis& axis, std::int64_t last_d
         std::int64_t day = day_number_of(date);
         if (day < axis.first || day > last_day)
             continue;
+        std::int64_t place = place_of(axis, day);
+        if (open && grouped && place == group.place && number == group.last_number + 1) {
+            group.last_number = number;
+            group.last_date = date;
+            continue;
+        }
+        if (open)
+            put_period_mark(out, group, battery);
         std::int64_t middle = axis.span == Span::days ? kPlaceUnits * 5 : 0;
-        std::int64_t x = panel_x(axis, axis_tenths(axis, day) + middle);
-        put_text(out, main ? "<line class=\"period-mark charge-mark\" x1=\""
-                           : "<line class=\"period-mark replacement-mark\" x1=\"");
-        put_tenths(out, x);
-        put_text(out, "\" x2=\"");
-        put_tenths(out, x);
-        put_text(out, "\" y1=\"");
-        put_number(out, kPlotTop);
-        put_text(out, "\" y2=\"");
-        put_number(out, kPlotTop + kPlotHeight);
-        put_text(out, main ? "\"><title>充電 " : "\"><title>サブバッテリ交換 ");
-        put_number(out, static_cast<std::int64_t>(number));
-        put_text(out, " ");
-        put_date(out, date);
-        put_text(out, main ? " charge" : " new sub battery");
-        put_text(out, "</title></line>\n");
+        group = {place, panel_x(axis, axis_tenths(axis, day) + middle), number, number, date, date};
+        open = true;
     }
+    if (open)
+        put_period_mark(out, group, battery);
 }
 
+// A panel of one battery over `days` on `axis`, as an SVG of its own;
+// `heading` says which days it shows.
 void put_battery_panel(Output& out, const std::vector<PlacedDay>& days, const CalendarAxis& axis,
                        Battery battery, std::string_view heading, const PeriodSpan& periods)
 {
@@ -727,6 +780,85 @@ void put_count_axis(Output& out, std::int64_t axis_top, std::int64_t step, int r
     }
 }
 
+// --- Running hours of the charges --------------------------------------------
+
+constexpr int kChargeBarsRight = kChartWidth - 20;
+constexpr int kChargeBarsRoom = kChargeBarsRight - kSlotsLeft;
+// A bar a charge while each has 4 pixels or more; past this many charges
+// a bar a month, as hundreds of bars thinner than a pixel show nothing.
+constexpr std::size_t kMostChargeBars = kChargeBarsRoom / 4;
+constexpr std::int64_t kMostChargeLabels = 30;  // numbers; months as the calendar's
+
+// A bar of the chart: one charge, or the charges begun in one month.
+struct ChargeBar {
+    std::int64_t minutes;      // running minutes: the charge's, or the month's median
+    std::size_t first;         // the charge, in the span
+    std::size_t count;         // charges in it: 0 for a month without one
+    std::int64_t month_index;  // of a month's bar
+};
+
+// A bar a charge in log order, or, past kMostChargeBars, a bar a month of
+// the calendar from the first charge's month to the last's, each as high
+// as the median running time of the charges begun in it. Charges begun on
+// a date that is no calendar date have no month and are left out there.
+std::vector<ChargeBar> charge_bars(const PeriodSpan& charges, const WindowSettings& window)
+{
+    std::vector<ChargeBar> bars;
+    if (charges.count <= kMostChargeBars) {
+        for (std::size_t i = 0; i < charges.count; ++i)
+            bars.push_back({running_minutes(charges.periods[i], window.interval), i, 1, 0});
+        return bars;
+    }
+    std::int64_t first_month = INT64_MAX, last_month = INT64_MIN;
+    for (std::size_t i = 0; i < charges.count; ++i) {
+        const Date& date = charges.periods[i].first.date;
+        if (!is_calendar_date(date))
+            continue;
+        first_month = std::min(first_month, month_index_of(date));
+        last_month = std::max(last_month, month_index_of(date));
+    }
+    if (first_month > last_month)
+        return bars;
+    std::vector<std::vector<std::int64_t>> minutes(
+        static_cast<std::size_t>(last_month - first_month + 1));
+    for (std::size_t i = 0; i < charges.count; ++i) {
+        const Date& date = charges.periods[i].first.date;
+        if (is_calendar_date(date))
+            minutes[static_cast<std::size_t>(month_index_of(date) - first_month)].push_back(
+                running_minutes(charges.periods[i], window.interval));
+    }
+    for (std::size_t m = 0; m < minutes.size(); ++m) {
+        std::int64_t month = first_month + static_cast<std::int64_t>(m);
+        bars.push_back(
+            {minutes[m].empty() ? 0 : median_of(minutes[m]), 0, minutes[m].size(), month});
+    }
+    return bars;
+}
+
+// "充電 12: 57 時間 15 分, 1997/05/12〜1997/05/23"
+void put_charge_bar_title(Output& out, const PeriodSpan& charges, const ChargeBar& bar)
+{
+    const BatteryPeriod& charge = charges.periods[bar.first];
+    put_text(out, "充電 ");
+    put_number(out, static_cast<std::int64_t>(charges.first_number + bar.first));
+    put_text(out, ": ");
+    put_running_minutes(out, bar.minutes);
+    put_text(out, ", ");
+    put_date(out, charge.first.date);
+    put_text(out, "〜");
+    put_date(out, charge.last.date);
+}
+
+// "1997/05 充電 3 回 charges, 中央値 median 57 時間 15 分"
+void put_month_bar_title(Output& out, const ChargeBar& bar)
+{
+    put_month_label(out, bar.month_index, false);
+    put_text(out, " 充電 ");
+    put_number(out, static_cast<std::int64_t>(bar.count));
+    put_text(out, " 回 charges, 中央値 median ");
+    put_running_minutes(out, bar.minutes);
+}
+
 }  // namespace
 
 void put_battery_chart(Output& out, const DayList& list, const PeriodSpan& charges,
@@ -833,54 +965,58 @@ void put_hours_of_use_chart(Output& out, const PageFigures& figures, const Windo
 
 void put_charge_hours_chart(Output& out, const PeriodSpan& charges, const WindowSettings& window)
 {
-    constexpr int kRight = kChartWidth - 20;
+    std::vector<ChargeBar> bars = charge_bars(charges, window);
+    bool by_month = charges.count > kMostChargeBars;
     put_svg_start(out, "charge-hours", kChartWidth, kBarsBottom + 24,
-                  "充電ごとの使用時間 (running hours of each charge, in order)");
+                  by_month ? "充電ごとの使用時間の月ごとの中央値 (running hours of a charge: the "
+                             "median of the charges begun in each month)"
+                           : "充電ごとの使用時間 (running hours of each charge, in order)");
     put_text(out, "<text class=\"axis-title\" x=\"4\" y=\"12\">時間 hours</text>\n");
     std::int64_t highest = 0;  // minutes
-    for (std::size_t i = 0; i < charges.count; ++i)
-        highest = std::max(highest, running_minutes(charges.periods[i], window.interval));
+    for (const ChargeBar& bar : bars)
+        highest = std::max(highest, bar.minutes);
     std::int64_t step = count_step((highest + 59) / 60);
     std::int64_t axis_top =
         std::max<std::int64_t>(1, (highest + step * 60 - 1) / (step * 60)) * step;
-    put_count_axis(out, axis_top, step, kRight);
-    auto count = static_cast<std::int64_t>(charges.count);
-    // Tenths of a pixel a bar, at most 60 pixels.
-    std::int64_t pitch = std::min<std::int64_t>((kRight - kSlotsLeft) * 10 / count, 600);
-    std::int64_t label_every = (count + 29) / 30;
-    for (std::int64_t i = 0; i < count; ++i) {
-        const BatteryPeriod& charge = charges.periods[i];
-        std::int64_t minutes = running_minutes(charge, window.interval);
-        std::int64_t height = kBarsHeight * 10 * minutes / (axis_top * 60);
+    put_count_axis(out, axis_top, step, kChargeBarsRight);
+    auto places = static_cast<std::int64_t>(bars.size());
+    // Tenths of a pixel a bar, at most 60 pixels (no bars when every charge
+    // began on a date that is no calendar date).
+    std::int64_t pitch =
+        std::min<std::int64_t>(kChargeBarsRoom * 10 / std::max<std::int64_t>(places, 1), 600);
+    std::int64_t label_every = (places + kMostChargeLabels - 1) / kMostChargeLabels;
+    std::int64_t month_step = month_label_step(places - 1);
+    for (std::int64_t i = 0; i < places; ++i) {
+        const ChargeBar& bar = bars[static_cast<std::size_t>(i)];
         std::int64_t x = kSlotsLeft * 10 + i * pitch;
-        auto number = static_cast<std::int64_t>(charges.first_number) + i;
-        put_text(out, "<rect class=\"charge-bar\" x=\"");
-        put_tenths(out, x + pitch / 10);
-        put_text(out, "\" y=\"");
-        put_tenths(out, kBarsBottom * 10 - height);
-        put_text(out, "\" width=\"");
-        put_tenths(out, pitch * 8 / 10);
-        put_text(out, "\" height=\"");
-        put_tenths(out, height);
-        put_text(out, "\"><title>充電 ");
-        put_number(out, number);
-        put_text(out, ": ");
-        put_number(out, minutes / 60);
-        put_text(out, " 時間 ");
-        put_number(out, minutes % 60);
-        put_text(out, " 分, ");
-        put_date(out, charge.first.date);
-        put_text(out, "〜");
-        put_date(out, charge.last.date);
-        put_text(out, "</title></rect>\n");
-        if (i % label_every != 0)
+        if (bar.count > 0) {
+            std::int64_t height = kBarsHeight * 10 * bar.minutes / (axis_top * 60);
+            put_text(out, "<rect class=\"charge-bar\" x=\"");
+            put_tenths(out, x + pitch / 10);
+            put_text(out, "\" y=\"");
+            put_tenths(out, kBarsBottom * 10 - height);
+            put_text(out, "\" width=\"");
+            put_tenths(out, pitch * 8 / 10);
+            put_text(out, "\" height=\"");
+            put_tenths(out, height);
+            put_text(out, "\"><title>");
+            if (by_month)
+                put_month_bar_title(out, bar);
+            else
+                put_charge_bar_title(out, charges, bar);
+            put_text(out, "</title></rect>\n");
+        }
+        if (by_month ? bar.month_index % month_step != 0 : i % label_every != 0)
             continue;
         put_text(out, "<text class=\"date-label\" x=\"");
         put_tenths(out, x + pitch / 2);
         put_text(out, "\" y=\"");
         put_number(out, kBarsBottom + 16);
         put_text(out, "\">");
-        put_number(out, number);
+        if (by_month)
+            put_month_label(out, bar.month_index, month_step >= 12);
+        else
+            put_number(out, static_cast<std::int64_t>(charges.first_number + bar.first));
         put_text(out, "</text>\n");
     }
     put_text(out, "</svg>\n");

@@ -9,7 +9,8 @@
 //   labelled grid lines; per day a band from the lowest to the highest
 //   reading and a tick at the average, with a line through the averages
 //   that breaks where days are missing, and a <title> with the figures;
-//   a line across a panel where a charge (a new sub battery) begins.
+//   a line across a panel where a charge (a new sub battery) begins, on
+//   weeks and months one for those begun one after another in a place.
 //   Over more days than a panel can show, the panels show weeks or months
 //   (lowest low, highest high, the averages' mean weighted by records),
 //   and two more panels the last 60 days day by day.
@@ -44,5 +45,7 @@ void put_heat_map(Output& out, const DayList& list, const WindowSettings& window
 void put_heat_map_key(Output& out);
 void put_daily_use_chart(Output& out, const DayList& list, const WindowSettings& window, int days);
 void put_hours_of_use_chart(Output& out, const PageFigures& figures, const WindowSettings& window);
-// One bar per charge, in order, as high as its running hours, numbered below.
+// One bar per charge, in order, as high as its running hours, numbered
+// below; past 249 charges, one bar per month, as high as the median of the
+// charges begun in it.
 void put_charge_hours_chart(Output& out, const PeriodSpan& charges, const WindowSettings& window);

@@ -1,5 +1,6 @@
 #include "html/csv.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -124,28 +125,44 @@ std::string_view header_of(CsvTable table)
     return {};
 }
 
-// Whether `c` stands for itself in a data: address: letters, digits and
-// the marks of a CSV row that need no escape in an address or an attribute.
-bool stands_for_itself(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           std::string_view("-._~,:/").find(static_cast<char>(c)) != std::string_view::npos;
-}
+// The bytes that stand for themselves in a data: address: letters, digits
+// and the marks of a CSV row that need no escape in an address or an
+// attribute.
+constexpr std::array<bool, 256> kStandsForItself = [] {
+    std::array<bool, 256> stands{};
+    for (int c = 0; c < 256; ++c)
+        stands[c] =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            std::string_view("-._~,:/").find(static_cast<char>(c)) != std::string_view::npos;
+    return stands;
+}();
 
 // Writes `bytes` percent-encoded, each byte but those that stand for
 // themselves as %XX: a CSV file's digits, dates and commas are most of it,
-// so the address is a third shorter than base64's.
+// so the address is a third shorter than base64's. Pieces are encoded in
+// place at the end of the output's buffer, three bytes of room a byte (with
+// the numbers written in place, see html_text.cpp: 0.0335 s, now 0.0306 s).
 void put_percent_encoded(Output& out, std::string_view bytes)
 {
+    constexpr std::size_t kPieceSize = 4096;
     constexpr char kHexDigits[] = "0123456789ABCDEF";
-    for (char byte : bytes) {
-        auto c = static_cast<unsigned char>(byte);
-        if (stands_for_itself(c)) {
-            put_text(out, {&byte, 1});
-        } else {
-            const char escape[3] = {'%', kHexDigits[c >> 4], kHexDigits[c & 15]};
-            put_text(out, {escape, 3});
+    while (!bytes.empty()) {
+        std::string_view piece = bytes.substr(0, kPieceSize);
+        char* start = room_at_end(out, 3 * piece.size());
+        char* at = start;
+        for (char byte : piece) {
+            auto c = static_cast<unsigned char>(byte);
+            if (kStandsForItself[c]) {
+                *at++ = byte;
+            } else {
+                at[0] = '%';
+                at[1] = kHexDigits[c >> 4];
+                at[2] = kHexDigits[c & 15];
+                at += 3;
+            }
         }
+        take_room(out, static_cast<std::size_t>(at - start));
+        bytes.remove_prefix(piece.size());
     }
 }
 

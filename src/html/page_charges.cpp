@@ -149,6 +149,58 @@ void put_sub_battery_row(Output& out, std::size_t number, const BatteryPeriod& s
     put_text(out, "</td></tr>\n");
 }
 
+// A table of periods: its class, its head cells after the shared ones,
+// the words that count its rows, and the writer of a row.
+struct PeriodTable {
+    std::string_view table_class;
+    std::string_view more_cells;
+    std::string_view counted;  // " 回 charges"
+    void (*put_row)(Output& out, std::size_t number, const BatteryPeriod& period,
+                    const WindowSettings& window);
+};
+
+// Over this many periods, their table is one per year that they began in,
+// as the day table is grouped.
+constexpr std::size_t kMostUngroupedPeriods = 100;
+
+void put_period_rows(Output& out, const PeriodTable& table, const PeriodSpan& periods,
+                     std::size_t first, std::size_t end, const WindowSettings& window)
+{
+    put_table_start(out, table.table_class, table.more_cells);
+    for (std::size_t i = first; i < end; ++i)
+        table.put_row(out, periods.first_number + i, periods.periods[i], window);
+    put_text(out, kTableEnd);
+}
+
+// The periods' table; over kMostUngroupedPeriods, one table for each run
+// of periods begun in one year, in log order, each in a <details> element,
+// the last one open.
+void put_period_table(Output& out, const PeriodTable& table, const PeriodSpan& periods,
+                      const WindowSettings& window)
+{
+    if (periods.count <= kMostUngroupedPeriods) {
+        put_period_rows(out, table, periods, 0, periods.count, window);
+        return;
+    }
+    for (std::size_t first = 0; first < periods.count;) {
+        std::int16_t year = periods.periods[first].first.date.year;
+        std::size_t end = first;
+        while (end < periods.count && periods.periods[end].first.date.year == year)
+            ++end;
+        put_text(out, end == periods.count ? "<details class=\"year\" open>"
+                                           : "<details class=\"year\">");
+        put_text(out, "<summary>");
+        put_number(out, year);
+        put_text(out, " 年 <span class=\"en\">(");
+        put_number(out, static_cast<std::int64_t>(end - first));
+        put_text(out, table.counted);
+        put_text(out, ")</span></summary>\n");
+        put_period_rows(out, table, periods, first, end, window);
+        put_text(out, "</details>\n");
+        first = end;
+    }
+}
+
 }  // namespace
 
 void put_battery_warnings(Output& out, const BatteryHistory& history, const WindowSettings& window)
@@ -200,18 +252,14 @@ void put_charge_in_use(Output& out, const BatteryHistory& history, const WindowS
 void put_charge_tables(Output& out, const PeriodSpan& charges, const PeriodSpan& sub_batteries,
                        const WindowSettings& window)
 {
-    put_table_start(out, "charge-table", kChargeHeadCells);
-    for (std::size_t i = 0; i < charges.count; ++i)
-        put_charge_row(out, charges.first_number + i, charges.periods[i], window);
-    put_text(out, kTableEnd);
+    put_period_table(out, {"charge-table", kChargeHeadCells, " 回 charges", put_charge_row},
+                     charges, window);
     put_text(out, "<h3>サブバッテリ <span class=\"en\">Sub batteries</span></h3>\n"
                   "<p class=\"note\">番号 1 は記録の始めに使われていた電池、2 からは交換された"
                   "電池です。<span class=\"en\">No. 1 was in use when the log begins; each "
                   "later one is a replacement.</span></p>\n");
-    put_table_start(out, "sub-battery-table", "");
-    for (std::size_t i = 0; i < sub_batteries.count; ++i)
-        put_sub_battery_row(out, sub_batteries.first_number + i, sub_batteries.periods[i], window);
-    put_text(out, kTableEnd);
+    put_period_table(out, {"sub-battery-table", "", " 個 sub batteries", put_sub_battery_row},
+                     sub_batteries, window);
 }
 
 void put_true_means_note(Output& out)

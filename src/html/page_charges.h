@@ -10,7 +10,8 @@
 //   charges on, their median running time and what it leaves of this one,
 //   stated as an estimate;
 // - the charges' and the sub batteries' tables, one row per charge or sub
-//   battery;
+//   battery; over 100, one table per year in a <details> element, the
+//   last one open;
 // - the note that the page's averages are true means;
 // - a link that downloads a table as a CSV file.
 #pragma once

@@ -221,6 +221,167 @@ TEST_F(HtmlChargesTest, RangeKeepsTheChargesOfItsDays)
     EXPECT_TRUE(text_of(in_use).find("No. 3,") != std::string::npos) << text_of(in_use);
 }
 
+// Charges of `records[i]` records each, begun in `month` of `year`, ten a
+// day from the 1st: each starts 0.8 V above the record before it and then
+// falls.
+void add_charges(std::vector<LogRecordFields>& log, int year, int month,
+                 const std::vector<int>& records)
+{
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const int day = 1 + static_cast<int>(i / 10);
+        const int first_minute = static_cast<int>(i % 10) * 6;
+        for (int r = 0; r < records[i]; ++r)
+            log.push_back({.year = year,
+                           .month = month,
+                           .day = day,
+                           .hour = 9,
+                           .minute = first_minute + r,
+                           .main_average = static_cast<std::uint16_t>(r == 0 ? 6800 : 6000),
+                           .main_lowest = 200,
+                           .sub_lowest = 60});
+    }
+}
+
+// `count` charges of the lengths of `cycle`, in turn.
+std::vector<int> cycling_lengths(int count, std::vector<int> cycle)
+{
+    std::vector<int> lengths;
+    for (int i = 0; i < count; ++i)
+        lengths.push_back(cycle[static_cast<std::size_t>(i) % cycle.size()]);
+    return lengths;
+}
+
+// A bar a charge while each bar has 4 pixels of the 996 (249 charges);
+// past that a bar a month, missing months left empty, and none for
+// charges begun in month 13, which has no place on the calendar.
+TEST_F(HtmlChargesTest, ChargeBarsWhileTheyHaveRoom)
+{
+    struct Case {
+        int charges;
+        int months[2];
+        std::size_t bars;
+    };
+    for (const Case c : {Case{249, {5, 7}, 249}, Case{250, {5, 7}, 2}, Case{250, {13, 13}, 0}}) {
+        SCOPED_TRACE(std::to_string(c.charges) + " charges in month " +
+                     std::to_string(c.months[0]));
+        std::vector<LogRecordFields> log;
+        add_charges(log, 1997, c.months[0], cycling_lengths(c.charges / 2, {2, 3, 4}));
+        add_charges(log, 1997, c.months[1], cycling_lengths(c.charges - c.charges / 2, {4, 6}));
+        sandbox.write_log(log_of(log));
+        const PageDom page(page_of_log());
+        const GumboNode* chart = find_first(page.root(), "svg", "charge-hours");
+        ASSERT_NE(chart, nullptr);
+        EXPECT_EQ(find_all(chart, "rect", "charge-bar").size(), c.bars);
+        EXPECT_EQ(page.error_count(), 0);
+    }
+}
+
+// Over 250 charges, a month's bar stands as high as the median running
+// time of the charges begun in it (here of 5-minute records): 125 in May
+// of 2 to 4 records, the median 3 (15 minutes); none in June; 126 in July
+// of 4 and 6 records, the median of the middle two 5 (25 minutes).
+TEST_F(HtmlChargesTest, MonthBarsHoldTheMediansOfTheirCharges)
+{
+    std::vector<LogRecordFields> log;
+    add_charges(log, 1997, 5, cycling_lengths(125, {2, 3, 4}));
+    add_charges(log, 1997, 7, cycling_lengths(126, {4, 6}));
+    sandbox.write_log(log_of(log));
+    const PageDom page(page_of_log());
+    const GumboNode* chart = find_first(page.root(), "svg", "charge-hours");
+    ASSERT_NE(chart, nullptr);
+    const std::vector<const GumboNode*> bars = find_all(chart, "rect", "charge-bar");
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(text_of(find_first(bars[0], "title")),
+              "1997/05 充電 125 回 charges, 中央値 median 0 時間 15 分");
+    EXPECT_EQ(text_of(find_first(bars[1], "title")),
+              "1997/07 充電 126 回 charges, 中央値 median 0 時間 25 分");
+    // Three places, May to July, each 60 pixels at most: July two after May.
+    EXPECT_EQ(number_attribute(bars[1], "x") - number_attribute(bars[0], "x"), 120.0);
+    EXPECT_EQ(texts_of(find_all(chart, "text", "date-label")),
+              (std::vector<std::string>{"1997/05", "1997/06", "1997/07"}));
+    // On an axis of one hour over 200 pixels: 15 and 25 minutes.
+    EXPECT_EQ(number_attribute(bars[0], "height"), 50.0);
+    EXPECT_EQ(number_attribute(bars[1], "height"), 83.3);
+    // The table keeps every charge.
+    const GumboNode* table = find_first(page.root(), "table", "charge-table");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(find_all(find_first(table, "tbody"), "tr").size(), 251u);
+}
+
+// Over 100 charges, the table is one per year that they began in, each in
+// a fold, the last one open, numbered on from the year before.
+TEST_F(HtmlChargesTest, ChargeTablesByYearOver100)
+{
+    std::vector<LogRecordFields> log;
+    add_charges(log, 1997, 5, cycling_lengths(60, {2}));
+    add_charges(log, 1998, 7, cycling_lengths(41, {3}));
+    sandbox.write_log(log_of(log));
+    const PageDom page(page_of_log());
+    const GumboNode* section = find_by_id(page.root(), "charges");
+    ASSERT_NE(section, nullptr);
+    const std::vector<const GumboNode*> years = find_all(section, "details", "year");
+    ASSERT_EQ(years.size(), 2u);
+    EXPECT_EQ(text_of(find_first(years[0], "summary")), "1997 年 (60 回 charges)");
+    EXPECT_EQ(text_of(find_first(years[1], "summary")), "1998 年 (41 回 charges)");
+    EXPECT_FALSE(has_attribute(years[0], "open"));
+    EXPECT_TRUE(has_attribute(years[1], "open"));
+    const std::size_t rows[] = {60, 41};
+    const std::string first_numbers[] = {"1", "61"};
+    for (std::size_t y = 0; y < years.size(); ++y) {
+        const GumboNode* table = find_first(years[y], "table", "charge-table");
+        ASSERT_NE(table, nullptr);
+        EXPECT_NE(find_first(table, "thead"), nullptr);
+        const std::vector<const GumboNode*> body = find_all(find_first(table, "tbody"), "tr");
+        ASSERT_EQ(body.size(), rows[y]);
+        EXPECT_EQ(texts_of(children(body[0], "td"))[0], first_numbers[y]);
+    }
+    // One charge fewer: one table.
+    log.resize(log.size() - 3);
+    sandbox.write_log(log_of(log));
+    const PageDom fewer(page_of_log());
+    EXPECT_EQ(find_all(find_by_id(fewer.root(), "charges"), "details").size(), 0u);
+    EXPECT_EQ(find_all(fewer.root(), "table", "charge-table").size(), 1u);
+}
+
+// On weeks and months, one mark stands for the charges begun one after
+// another in one place: over 519 days (weeks), charges 2 to 4 in the week
+// of Monday 1997/03/03, charge 5 in June; a new sub battery alone.
+TEST_F(HtmlChargesTest, OneMarkAWeekOfCharges)
+{
+    std::vector<LogRecordFields> log;
+    auto add = [&log](int year, int month, int day, int main, int sub) {
+        log.push_back({.year = year,
+                       .month = month,
+                       .day = day,
+                       .hour = 9,
+                       .main_average = static_cast<std::uint16_t>(main),
+                       .sub_average = static_cast<std::uint16_t>(sub),
+                       .main_lowest = 200,
+                       .sub_lowest = 60});
+    };
+    add(1997, 1, 1, 6000, 3000);
+    for (int day : {3, 4, 5}) {
+        add(1997, 3, day, 6800, 3000);
+        add(1997, 3, day, 6000, 3000);
+    }
+    add(1997, 6, 10, 6800, 3200);
+    add(1998, 6, 3, 6000, 3200);
+    sandbox.write_log(log_of(log));
+    const PageDom page(page_of_log());
+    const GumboNode* weeks = find_first(page.root(), "svg", "week");
+    ASSERT_NE(weeks, nullptr);
+    std::vector<std::string> titles;
+    for (const GumboNode* mark : find_all(weeks, "line", "period-mark"))
+        titles.push_back(text_of(find_first(mark, "title")));
+    EXPECT_EQ(titles, (std::vector<std::string>{
+                          "充電 2〜4 (3 回) 1997/03/03〜1997/03/05 charges",
+                          "充電 5 1997/06/10 charge",
+                      }));
+    // The new sub battery of 1997/06/10, on the sub battery's panel alone.
+    EXPECT_EQ(find_all(page.root(), "line", "replacement-mark").size(), 1u);
+    EXPECT_EQ(page.error_count(), 0);
+}
+
 // Records a minute apart, `per_day` a day, with batteries in good health.
 std::vector<LogRecordFields> minute_records(int days, int per_day)
 {

@@ -35,12 +35,19 @@ TEST_F(HtmlPageSizeTest, TwentyYears)
     EXPECT_EQ(page.error_count(), 0);
     EXPECT_EQ(find_all(page.root(), "use", "cell").size(), 7305u);
     EXPECT_EQ(day_table_rows(page).size(), 7305u);
-    // One table a year, the last one open.
-    const std::vector<const GumboNode*> years = find_all(page.root(), "details", "year");
+    // One table of days a year, the last one open, and so of the charges
+    // (some 30 a year).
+    const std::vector<const GumboNode*> years =
+        find_all(find_by_id(page.root(), "days"), "details", "year");
     ASSERT_EQ(years.size(), 20u);
     for (std::size_t i = 0; i < years.size(); ++i)
         EXPECT_EQ(has_attribute(years[i], "open"), i + 1 == years.size()) << i;
     EXPECT_EQ(find_all(years.back(), "tr").size(), 2u + 365u);
+    const std::vector<const GumboNode*> charge_years =
+        find_all(find_by_id(page.root(), "charges"), "details", "year");
+    ASSERT_EQ(charge_years.size(), 20u);
+    EXPECT_TRUE(has_attribute(charge_years.back(), "open"));
+    EXPECT_FALSE(has_attribute(charge_years.front(), "open"));
 }
 
 TEST_F(HtmlPageSizeTest, OneYear) { EXPECT_LE(page_of_generated(365).size(), 600'000u); }
