@@ -245,13 +245,6 @@ std::int64_t fall_per_hour_tenths(const BatteryPeriod& period, int interval)
     return fall * 600 / running_minutes(period, interval);
 }
 
-std::int64_t median_of(std::vector<std::int64_t>& values)
-{
-    std::sort(values.begin(), values.end());
-    std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 ChargeEstimate estimate_of(const std::vector<BatteryPeriod>& charges, int interval)
 {
     if (charges.size() < 4)
@@ -259,7 +252,10 @@ ChargeEstimate estimate_of(const std::vector<BatteryPeriod>& charges, int interv
     std::vector<std::int64_t> minutes;
     for (std::size_t i = 0; i + 1 < charges.size(); ++i)
         minutes.push_back(running_minutes(charges[i], interval));
-    std::int64_t median = median_of(minutes);
+    std::sort(minutes.begin(), minutes.end());
+    std::size_t middle = minutes.size() / 2;
+    std::int64_t median =
+        minutes.size() % 2 == 1 ? minutes[middle] : (minutes[middle - 1] + minutes[middle]) / 2;
     std::int64_t so_far = running_minutes(charges.back(), interval);
     return {true, median, std::max<std::int64_t>(median - so_far, 0)};
 }

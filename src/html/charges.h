@@ -100,10 +100,6 @@ inline std::int64_t running_minutes(const BatteryPeriod& period, int interval)
 // is negative).
 std::int64_t fall_per_hour_tenths(const BatteryPeriod& period, int interval);
 
-// The median of `values` (not empty), which it sorts: of the two middle
-// ones, their mean truncated, for an even count.
-std::int64_t median_of(std::vector<std::int64_t>& values);
-
 // The charge in use now and what the complete ones (every charge but the
 // last) tell of it: their median running minutes (of the two middle ones,
 // their mean truncated, for an even count) and what that leaves of the

@@ -784,79 +784,25 @@ void put_count_axis(Output& out, std::int64_t axis_top, std::int64_t step, int r
 
 constexpr int kChargeBarsRight = kChartWidth - 20;
 constexpr int kChargeBarsRoom = kChargeBarsRight - kSlotsLeft;
-// A bar a charge while each has 4 pixels or more; past this many charges
-// a bar a month, as hundreds of bars thinner than a pixel show nothing.
-constexpr std::size_t kMostChargeBars = kChargeBarsRoom / 4;
-constexpr std::int64_t kMostChargeLabels = 30;  // numbers; months as the calendar's
-
-// A bar of the chart: one charge, or the charges begun in one month.
-struct ChargeBar {
-    std::int64_t minutes;      // running minutes: the charge's, or the month's median
-    std::size_t first;         // the charge, in the span
-    std::size_t count;         // charges in it: 0 for a month without one
-    std::int64_t month_index;  // of a month's bar
-};
-
-// A bar a charge in log order, or, past kMostChargeBars, a bar a month of
-// the calendar from the first charge's month to the last's, each as high
-// as the median running time of the charges begun in it. Charges begun on
-// a date that is no calendar date have no month and are left out there.
-std::vector<ChargeBar> charge_bars(const PeriodSpan& charges, const WindowSettings& window)
-{
-    std::vector<ChargeBar> bars;
-    if (charges.count <= kMostChargeBars) {
-        for (std::size_t i = 0; i < charges.count; ++i)
-            bars.push_back({running_minutes(charges.periods[i], window.interval), i, 1, 0});
-        return bars;
-    }
-    std::int64_t first_month = INT64_MAX, last_month = INT64_MIN;
-    for (std::size_t i = 0; i < charges.count; ++i) {
-        const Date& date = charges.periods[i].first.date;
-        if (!is_calendar_date(date))
-            continue;
-        first_month = std::min(first_month, month_index_of(date));
-        last_month = std::max(last_month, month_index_of(date));
-    }
-    if (first_month > last_month)
-        return bars;
-    std::vector<std::vector<std::int64_t>> minutes(
-        static_cast<std::size_t>(last_month - first_month + 1));
-    for (std::size_t i = 0; i < charges.count; ++i) {
-        const Date& date = charges.periods[i].first.date;
-        if (is_calendar_date(date))
-            minutes[static_cast<std::size_t>(month_index_of(date) - first_month)].push_back(
-                running_minutes(charges.periods[i], window.interval));
-    }
-    for (std::size_t m = 0; m < minutes.size(); ++m) {
-        std::int64_t month = first_month + static_cast<std::int64_t>(m);
-        bars.push_back(
-            {minutes[m].empty() ? 0 : median_of(minutes[m]), 0, minutes[m].size(), month});
-    }
-    return bars;
-}
+// A bar a charge with its title while the bars have 4 pixels or more; past
+// that the bars are the strokes of one path: thousands of elements with
+// titles made the benchmark log's chart 0.96 MB and showed no more.
+constexpr std::size_t kMostTitledBars = kChargeBarsRoom / 4;
+constexpr std::int64_t kMostChargeLabels = 30;
 
 // "充電 12: 57 時間 15 分, 1997/05/12〜1997/05/23"
-void put_charge_bar_title(Output& out, const PeriodSpan& charges, const ChargeBar& bar)
+void put_charge_bar_title(Output& out, const PeriodSpan& charges, std::size_t i,
+                          std::int64_t minutes)
 {
-    const BatteryPeriod& charge = charges.periods[bar.first];
+    const BatteryPeriod& charge = charges.periods[i];
     put_text(out, "充電 ");
-    put_number(out, static_cast<std::int64_t>(charges.first_number + bar.first));
+    put_number(out, static_cast<std::int64_t>(charges.first_number + i));
     put_text(out, ": ");
-    put_running_minutes(out, bar.minutes);
+    put_running_minutes(out, minutes);
     put_text(out, ", ");
     put_date(out, charge.first.date);
     put_text(out, "〜");
     put_date(out, charge.last.date);
-}
-
-// "1997/05 充電 3 回 charges, 中央値 median 57 時間 15 分"
-void put_month_bar_title(Output& out, const ChargeBar& bar)
-{
-    put_month_label(out, bar.month_index, false);
-    put_text(out, " 充電 ");
-    put_number(out, static_cast<std::int64_t>(bar.count));
-    put_text(out, " 回 charges, 中央値 median ");
-    put_running_minutes(out, bar.minutes);
 }
 
 }  // namespace
@@ -965,58 +911,62 @@ void put_hours_of_use_chart(Output& out, const PageFigures& figures, const Windo
 
 void put_charge_hours_chart(Output& out, const PeriodSpan& charges, const WindowSettings& window)
 {
-    std::vector<ChargeBar> bars = charge_bars(charges, window);
-    bool by_month = charges.count > kMostChargeBars;
     put_svg_start(out, "charge-hours", kChartWidth, kBarsBottom + 24,
-                  by_month ? "充電ごとの使用時間の月ごとの中央値 (running hours of a charge: the "
-                             "median of the charges begun in each month)"
-                           : "充電ごとの使用時間 (running hours of each charge, in order)");
+                  "充電ごとの使用時間 (running hours of each charge, in order)");
     put_text(out, "<text class=\"axis-title\" x=\"4\" y=\"12\">時間 hours</text>\n");
     std::int64_t highest = 0;  // minutes
-    for (const ChargeBar& bar : bars)
-        highest = std::max(highest, bar.minutes);
+    for (std::size_t i = 0; i < charges.count; ++i)
+        highest = std::max(highest, running_minutes(charges.periods[i], window.interval));
     std::int64_t step = count_step((highest + 59) / 60);
     std::int64_t axis_top =
         std::max<std::int64_t>(1, (highest + step * 60 - 1) / (step * 60)) * step;
     put_count_axis(out, axis_top, step, kChargeBarsRight);
-    auto places = static_cast<std::int64_t>(bars.size());
-    // Tenths of a pixel a bar, at most 60 pixels (no bars when every charge
-    // began on a date that is no calendar date).
-    std::int64_t pitch =
-        std::min<std::int64_t>(kChargeBarsRoom * 10 / std::max<std::int64_t>(places, 1), 600);
-    std::int64_t label_every = (places + kMostChargeLabels - 1) / kMostChargeLabels;
-    std::int64_t month_step = month_label_step(places - 1);
-    for (std::int64_t i = 0; i < places; ++i) {
-        const ChargeBar& bar = bars[static_cast<std::size_t>(i)];
-        std::int64_t x = kSlotsLeft * 10 + i * pitch;
-        if (bar.count > 0) {
-            std::int64_t height = kBarsHeight * 10 * bar.minutes / (axis_top * 60);
-            put_text(out, "<rect class=\"charge-bar\" x=\"");
-            put_tenths(out, x + pitch / 10);
-            put_text(out, "\" y=\"");
+    auto count = static_cast<std::int64_t>(charges.count);
+    bool titled = charges.count <= kMostTitledBars;
+    // Tenths of a pixel a bar, at most 60 pixels; thin bars spread over
+    // the whole width in hundredths.
+    std::int64_t pitch = std::min<std::int64_t>(kChargeBarsRoom * 10 / count, 600);
+    auto x_of = [&](std::int64_t i) {
+        return titled ? kSlotsLeft * 10 + i * pitch
+                      : kSlotsLeft * 10 + i * kChargeBarsRoom * 10 / count;
+    };
+    if (!titled)
+        put_text(out, "<path class=\"charge-bars\" d=\"");
+    for (std::int64_t i = 0; i < count; ++i) {
+        std::int64_t minutes =
+            running_minutes(charges.periods[static_cast<std::size_t>(i)], window.interval);
+        std::int64_t height = kBarsHeight * 10 * minutes / (axis_top * 60);
+        if (!titled) {
+            put_text(out, "M");
+            put_tenths(out, x_of(i));
+            put_text(out, " ");
+            put_number(out, kBarsBottom);
+            put_text(out, "V");
             put_tenths(out, kBarsBottom * 10 - height);
-            put_text(out, "\" width=\"");
-            put_tenths(out, pitch * 8 / 10);
-            put_text(out, "\" height=\"");
-            put_tenths(out, height);
-            put_text(out, "\"><title>");
-            if (by_month)
-                put_month_bar_title(out, bar);
-            else
-                put_charge_bar_title(out, charges, bar);
-            put_text(out, "</title></rect>\n");
-        }
-        if (by_month ? bar.month_index % month_step != 0 : i % label_every != 0)
             continue;
+        }
+        put_text(out, "<rect class=\"charge-bar\" x=\"");
+        put_tenths(out, x_of(i) + pitch / 10);
+        put_text(out, "\" y=\"");
+        put_tenths(out, kBarsBottom * 10 - height);
+        put_text(out, "\" width=\"");
+        put_tenths(out, pitch * 8 / 10);
+        put_text(out, "\" height=\"");
+        put_tenths(out, height);
+        put_text(out, "\"><title>");
+        put_charge_bar_title(out, charges, static_cast<std::size_t>(i), minutes);
+        put_text(out, "</title></rect>\n");
+    }
+    if (!titled)
+        put_text(out, "\"/>\n");
+    std::int64_t label_every = (count + kMostChargeLabels - 1) / kMostChargeLabels;
+    for (std::int64_t i = 0; i < count; i += label_every) {
         put_text(out, "<text class=\"date-label\" x=\"");
-        put_tenths(out, x + pitch / 2);
+        put_tenths(out, x_of(i) + (titled ? pitch / 2 : 0));
         put_text(out, "\" y=\"");
         put_number(out, kBarsBottom + 16);
         put_text(out, "\">");
-        if (by_month)
-            put_month_label(out, bar.month_index, month_step >= 12);
-        else
-            put_number(out, static_cast<std::int64_t>(charges.first_number + bar.first));
+        put_number(out, static_cast<std::int64_t>(charges.first_number) + i);
         put_text(out, "</text>\n");
     }
     put_text(out, "</svg>\n");

@@ -26,6 +26,7 @@ h3{font-size:1em;margin:1.2em 0 .4em}
 .charge-in-use{grid-template-columns:minmax(0,16em) minmax(0,1fr);margin-bottom:.8em}
 .note{color:var(--muted);font-size:.9em}
 .charge-bar{fill:var(--main)}
+.charge-bars{stroke:var(--main);fill:none}
 .period-mark{stroke-width:1.5;stroke-dasharray:4 3}
 .week .period-mark,.month .period-mark{stroke-width:.75;stroke-dasharray:none;opacity:.4}
 .charge-mark{stroke:#d55e00}

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "html/page_checks.h"
@@ -251,17 +253,39 @@ std::vector<int> cycling_lengths(int count, std::vector<int> cycle)
     return lengths;
 }
 
-// A bar a charge while each bar has 4 pixels of the 996 (249 charges);
-// past that a bar a month, missing months left empty, and none for
-// charges begun in month 13, which has no place on the calendar.
-TEST_F(HtmlChargesTest, ChargeBarsWhileTheyHaveRoom)
+// The strokes of the chart's path of thin bars, "M84.1 220V191" each, as
+// {x, top} pairs.
+std::vector<std::pair<double, double>> thin_bars(const GumboNode* chart)
+{
+    std::vector<std::pair<double, double>> bars;
+    const GumboNode* path = find_first(chart, "path", "charge-bars");
+    if (!path)
+        return bars;
+    std::istringstream d(attribute(path, "d"));
+    char m = 0, v = 0;
+    double x = 0, bottom = 0, top = 0;
+    while (d >> m >> x >> bottom >> v >> top) {
+        EXPECT_EQ(m, 'M');
+        EXPECT_EQ(v, 'V');
+        EXPECT_EQ(bottom, 220.0);
+        bars.emplace_back(x, top);
+    }
+    return bars;
+}
+
+// A bar a charge, in order: with its title while each bar has 4 pixels of
+// the 996 (249 charges); past that a thin bar a charge, the strokes of one
+// path; charges begun in month 13, on no calendar date, have theirs too.
+TEST_F(HtmlChargesTest, ABarEveryCharge)
 {
     struct Case {
         int charges;
         int months[2];
-        std::size_t bars;
+        std::size_t titled_bars;
+        std::size_t thin_bars;
     };
-    for (const Case c : {Case{249, {5, 7}, 249}, Case{250, {5, 7}, 2}, Case{250, {13, 13}, 0}}) {
+    for (const Case c : {Case{249, {5, 7}, 249, 0}, Case{250, {5, 7}, 0, 250},
+                         Case{1000, {5, 7}, 0, 1000}, Case{250, {13, 13}, 0, 250}}) {
         SCOPED_TRACE(std::to_string(c.charges) + " charges in month " +
                      std::to_string(c.months[0]));
         std::vector<LogRecordFields> log;
@@ -271,41 +295,40 @@ TEST_F(HtmlChargesTest, ChargeBarsWhileTheyHaveRoom)
         const PageDom page(page_of_log());
         const GumboNode* chart = find_first(page.root(), "svg", "charge-hours");
         ASSERT_NE(chart, nullptr);
-        EXPECT_EQ(find_all(chart, "rect", "charge-bar").size(), c.bars);
+        EXPECT_EQ(find_all(chart, "rect", "charge-bar").size(), c.titled_bars);
+        EXPECT_EQ(thin_bars(chart).size(), c.thin_bars);
         EXPECT_EQ(page.error_count(), 0);
     }
 }
 
-// Over 250 charges, a month's bar stands as high as the median running
-// time of the charges begun in it (here of 5-minute records): 125 in May
-// of 2 to 4 records, the median 3 (15 minutes); none in June; 126 in July
-// of 4 and 6 records, the median of the middle two 5 (25 minutes).
-TEST_F(HtmlChargesTest, MonthBarsHoldTheMediansOfTheirCharges)
+// Thin bars spread over the chart's 996 pixels from x = 84, each as high
+// as its charge's running time (5-minute records): 250 charges of 2, 3
+// and 4 records in turn and then 4 and 6, on an axis of one hour over 200
+// pixels.
+TEST_F(HtmlChargesTest, ThinBarsStandAsHighAsTheirCharges)
 {
     std::vector<LogRecordFields> log;
     add_charges(log, 1997, 5, cycling_lengths(125, {2, 3, 4}));
-    add_charges(log, 1997, 7, cycling_lengths(126, {4, 6}));
+    add_charges(log, 1997, 7, cycling_lengths(125, {4, 6}));
     sandbox.write_log(log_of(log));
     const PageDom page(page_of_log());
     const GumboNode* chart = find_first(page.root(), "svg", "charge-hours");
     ASSERT_NE(chart, nullptr);
-    const std::vector<const GumboNode*> bars = find_all(chart, "rect", "charge-bar");
-    ASSERT_EQ(bars.size(), 2u);
-    EXPECT_EQ(text_of(find_first(bars[0], "title")),
-              "1997/05 充電 125 回 charges, 中央値 median 0 時間 15 分");
-    EXPECT_EQ(text_of(find_first(bars[1], "title")),
-              "1997/07 充電 126 回 charges, 中央値 median 0 時間 25 分");
-    // Three places, May to July, each 60 pixels at most: July two after May.
-    EXPECT_EQ(number_attribute(bars[1], "x") - number_attribute(bars[0], "x"), 120.0);
-    EXPECT_EQ(texts_of(find_all(chart, "text", "date-label")),
-              (std::vector<std::string>{"1997/05", "1997/06", "1997/07"}));
-    // On an axis of one hour over 200 pixels: 15 and 25 minutes.
-    EXPECT_EQ(number_attribute(bars[0], "height"), 50.0);
-    EXPECT_EQ(number_attribute(bars[1], "height"), 83.3);
-    // The table keeps every charge.
-    const GumboNode* table = find_first(page.root(), "table", "charge-table");
-    ASSERT_NE(table, nullptr);
-    EXPECT_EQ(find_all(find_first(table, "tbody"), "tr").size(), 251u);
+    const std::vector<std::pair<double, double>> bars = thin_bars(chart);
+    ASSERT_EQ(bars.size(), 250u);
+    const double tops[] = {220 - 33.3, 220 - 50, 220 - 66.6};  // 10, 15 and 20 minutes
+    for (std::size_t i = 0; i < 125; ++i) {
+        EXPECT_DOUBLE_EQ(bars[i].second, tops[i % 3]) << i;
+        EXPECT_DOUBLE_EQ(bars[125 + i].second, i % 2 == 0 ? 220 - 66.6 : 220 - 100.0) << i;
+    }
+    EXPECT_DOUBLE_EQ(bars[0].first, 84.0);
+    EXPECT_DOUBLE_EQ(bars[125].first, 84 + 498.0);  // halfway
+    EXPECT_DOUBLE_EQ(bars[249].first, 84 + 992.0);  // 249 * 996 / 250, to a tenth
+    // The tables keep every charge.
+    std::size_t rows = 0;
+    for (const GumboNode* table : find_all(page.root(), "table", "charge-table"))
+        rows += find_all(find_first(table, "tbody"), "tr").size();
+    EXPECT_EQ(rows, 250u);
 }
 
 // Over 100 charges, the table is one per year that they began in, each in
