@@ -39,16 +39,22 @@ struct DayEntry {
     std::int64_t sub_average_sum;
 };
 // The days of a large log are most of its memory: 72 bytes a day, and with
-// the index (at most 18 bytes a day while it grows) and the date keys (4)
-// at most 96.
+// the index 16 to 32 (a million days 88 in all; while the index grows, 48).
 static_assert(sizeof(DayEntry) <= 72);
 
+// A place of the day index: a day's date key and its number + 1 (0 for an
+// empty place). The key is kept in the place, so that neither a search nor
+// growing the index reads the days (battrep -4 on a million dates 0.21 s,
+// not 0.30 s).
+struct IndexPlace {
+    std::uint32_t key;
+    std::uint32_t day_plus_one;
+};
+
 struct DayList {
-    std::deque<DayEntry> days;            // in order of first occurrence; never moved once added
-    std::deque<std::uint32_t> date_keys;  // date_key of each day, in the same order: what a search
-                                          // compares, in a sixteenth of the room of the days
-    std::vector<std::uint32_t> index;     // open addressing by date: day number + 1, 0 for none
-    std::size_t last_day = 0;             // the day the previous record joined
+    std::deque<DayEntry> days;      // in order of first occurrence; never moved once added
+    std::vector<IndexPlace> index;  // open addressing by date, at most half full
+    std::size_t last_day = 0;       // the day the previous record joined
     // slot_of_time of every hour and minute byte (at time_bytes), made for
     // the window of the last merge_log_records: a record's column in one
     // look-up (battrep -0 on 10 million records 0.11 s, not 0.14 s).
@@ -107,5 +113,6 @@ DayMerge append_days(DayList& list, const DayList& later);
 
 // How many places of the index a search for the date of day `day` (0 for
 // the first) looks at before it finds it: 1 when the day holds its home
-// place. It tells how well the index spreads the dates of a log.
+// place, 0 when the index lacks it. It tells how well the index spreads the
+// dates of a log.
 std::size_t index_probes(const DayList& list, std::size_t day);
