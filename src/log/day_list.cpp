@@ -95,13 +95,14 @@ DaySearch find_day(DayList& list, std::uint32_t key)
 {
     if (list.days.empty())
         return {nullptr, 0};
-    if (date_key(list.days[list.last_day].date) == key)
+    if (list.last_key == key)
         return {&list.days[list.last_day], 0};
     std::size_t place = place_of_date(list.index, key);
     std::uint32_t found = list.index[place].day_plus_one;
     if (found == 0)
         return {nullptr, place};
     list.last_day = found - 1;
+    list.last_key = key;
     return {&list.days[list.last_day], place};
 }
 
@@ -121,6 +122,7 @@ DayEntry* add_day(DayList& list, const DayEntry& day, DaySearch search)
         return nullptr;
     }
     list.last_day = list.days.size() - 1;
+    list.last_key = key;
     list.index[search.place] = {key, static_cast<std::uint32_t>(list.days.size())};
     return &list.days.back();
 }

@@ -55,6 +55,7 @@ struct DayList {
     std::deque<DayEntry> days;      // in order of first occurrence; never moved once added
     std::vector<IndexPlace> index;  // open addressing by date, at most half full
     std::size_t last_day = 0;       // the day the previous record joined
+    std::uint32_t last_key = 0;     // and its date key, compared without reaching into the days
     // slot_of_time of every hour and minute byte (at time_bytes), made for
     // the window of the last merge_log_records: a record's column in one
     // look-up (battrep -0 on 10 million records 0.11 s, not 0.14 s).
