@@ -112,8 +112,9 @@ DaySearch find_day(DayList& list, std::uint32_t key)
 DayEntry* add_day(DayList& list, const DayEntry& day, DaySearch search)
 {
     std::uint32_t key = date_key(day.date);
+    std::size_t number = list.days.size();  // counted once: a deque counts with a division
     try {
-        if (list.index.empty() || !index_has_room(list.days.size() + 1, list.index.size())) {
+        if (list.index.empty() || !index_has_room(number + 1, list.index.size())) {
             grow_index(list);
             search.place = place_of_date(list.index, key);
         }
@@ -121,9 +122,9 @@ DayEntry* add_day(DayList& list, const DayEntry& day, DaySearch search)
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    list.last_day = list.days.size() - 1;
+    list.last_day = number;
     list.last_key = key;
-    list.index[search.place] = {key, static_cast<std::uint32_t>(list.days.size())};
+    list.index[search.place] = {key, static_cast<std::uint32_t>(number + 1)};
     return &list.days.back();
 }
 
