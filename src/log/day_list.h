@@ -38,8 +38,10 @@ struct DayEntry {
     std::int64_t main_average_sum;  // millivolts
     std::int64_t sub_average_sum;
 };
-// The days of a large log are most of its memory: 72 bytes a day, and with
-// the index 16 to 32 (a million days 88 in all; while the index grows, 48).
+// The days of a large log are most of its memory: 72 bytes a day, and the
+// index 16 to 32 (8 bytes a place, half to a quarter full: 88 in all for a
+// million days). While it grows, its old places and twice as many new ones
+// take 48 bytes a day for a moment.
 static_assert(sizeof(DayEntry) <= 72);
 
 // A place of the day index: a day's date key and its number + 1 (0 for an
