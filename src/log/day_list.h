@@ -39,7 +39,7 @@ struct DayEntry {
     std::int64_t sub_average_sum;
 };
 // The days of a large log are most of its memory: 72 bytes a day, and the
-// index 16 to 32 (8 bytes a place, half to a quarter full: 88 in all for a
+// index 16 to 32 (8 bytes a place, a quarter to half full: 88 in all for a
 // million days). While it grows, its old places and twice as many new ones
 // take 48 bytes a day for a moment.
 static_assert(sizeof(DayEntry) <= 72);

@@ -1,7 +1,7 @@
 // The day list when memory runs out at any allocation of a merge: the list
-// stays whole (the index finding every day), and
-// merging the records that were not taken, once memory is back, gives the
-// list that one merge without a failure gives.
+// stays whole (its index holds every day and nothing else), and merging the
+// records that were not taken, once memory is back, gives the list that one
+// merge without a failure gives.
 #include <gtest/gtest.h>
 
 #include <string>
