@@ -7,9 +7,10 @@ namespace {
 
 constexpr std::size_t kSmallestIndex = 64;
 
-// The index is grown before it is more than half full: short probe runs
-// (a new date looks at two places on average).
-bool index_has_room(std::size_t days, std::size_t places) { return days * 2 <= places; }
+// The index is grown before it is more than three quarters full: a new
+// date looks at a few places on average, and the places take 11 to 21
+// bytes a day.
+bool index_has_room(std::size_t days, std::size_t places) { return days * 4 <= places * 3; }
 
 // A date's home place in an index of `places` (a power of two). Every bit
 // of the date is mixed into every bit of the place (the finaliser of a
@@ -39,14 +40,22 @@ std::size_t place_of_date(const std::vector<IndexPlace>& index, std::uint32_t ke
     return place;
 }
 
-// Doubles the index, its places put again from their keys alone. Throws
-// std::bad_alloc with the index unchanged.
+// Doubles the index, its places put again from the days' dates. The new
+// places are only reserved (no memory is written, so none is taken) until
+// the old ones are freed, so that the two never take memory at once: with
+// both, growing took 48 bytes a day for a moment, 121 in all just past each
+// doubling. Throws std::bad_alloc with the index unchanged.
 void grow_index(DayList& list)
 {
-    std::vector<IndexPlace> larger(list.index.empty() ? kSmallestIndex : list.index.size() * 2);
-    for (const IndexPlace& place : list.index)
-        if (place.day_plus_one != 0)
-            larger[place_of_date(larger, place.key)] = place;
+    std::vector<IndexPlace> larger;
+    larger.reserve(list.index.empty() ? kSmallestIndex : list.index.size() * 2);
+    std::vector<IndexPlace>().swap(list.index);
+    larger.resize(larger.capacity());
+    std::uint32_t number = 0;
+    for (const DayEntry& day : list.days) {
+        std::uint32_t key = date_key(day.date);
+        larger[place_of_date(larger, key)] = {key, ++number};
+    }
     list.index.swap(larger);
 }
 

@@ -38,16 +38,15 @@ struct DayEntry {
     std::int64_t main_average_sum;  // millivolts
     std::int64_t sub_average_sum;
 };
-// The days of a large log are most of its memory: 72 bytes a day, and the
-// index 16 to 32 (8 bytes a place, a quarter to half full: 88 in all for a
-// million days). While it grows, its old places and twice as many new ones
-// take 48 bytes a day for a moment.
+// The days of a large log are most of its memory: 72 bytes a day (74 with
+// the deque's own), and the index 11 to 21 (8 bytes a place, three eighths
+// to three quarters full), put again from the days when it grows, its old
+// places freed first: at most 96 bytes a day at the peak.
 static_assert(sizeof(DayEntry) <= 72);
 
 // A place of the day index: a day's date key and its number + 1 (0 for an
-// empty place). The key is kept in the place, so that neither a search nor
-// growing the index reads the days (battrep -4 on a million dates 0.21 s,
-// not 0.30 s).
+// empty place). The key is kept in the place, so that a search does not
+// read the days (battrep -4 on a million dates 0.21 s, not 0.30 s).
 struct IndexPlace {
     std::uint32_t key;
     std::uint32_t day_plus_one;
@@ -55,7 +54,7 @@ struct IndexPlace {
 
 struct DayList {
     std::deque<DayEntry> days;      // in order of first occurrence; never moved once added
-    std::vector<IndexPlace> index;  // open addressing by date, at most half full
+    std::vector<IndexPlace> index;  // open addressing by date, at most 3/4 full
     std::size_t last_day = 0;       // the day the previous record joined
     std::uint32_t last_key = 0;     // and its date key, compared without reaching into the days
     // slot_of_time of every hour and minute byte (at time_bytes), made for
