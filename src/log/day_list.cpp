@@ -47,10 +47,11 @@ std::size_t place_of_date(const std::vector<IndexPlace>& index, std::uint32_t ke
 // doubling. Throws std::bad_alloc with the index unchanged.
 void grow_index(DayList& list)
 {
+    std::size_t places = list.index.empty() ? kSmallestIndex : list.index.size() * 2;
     std::vector<IndexPlace> larger;
-    larger.reserve(list.index.empty() ? kSmallestIndex : list.index.size() * 2);
+    larger.reserve(places);
     std::vector<IndexPlace>().swap(list.index);
-    larger.resize(larger.capacity());
+    larger.resize(places);
     std::uint32_t number = 0;
     for (const DayEntry& day : list.days) {
         std::uint32_t key = date_key(day.date);
