@@ -7,10 +7,10 @@ namespace {
 
 constexpr std::size_t kSmallestIndex = 64;
 
-// The index is grown before it is more than two thirds full: short probe
-// runs, and at most 18 bytes of index per day while it grows (4 bytes a
-// place, the old places and twice as many new ones).
-bool index_has_room(std::size_t days, std::size_t places) { return days * 3 <= places * 2; }
+// The index is grown before it is more than three quarters full: a new
+// date looks at a few places on average, and the places take 11 to 21
+// bytes a day.
+bool index_has_room(std::size_t days, std::size_t places) { return days * 4 <= places * 3; }
 
 // A date's home place in an index of `places` (a power of two). Every bit
 // of the date is mixed into every bit of the place (the finaliser of a
@@ -29,31 +29,33 @@ std::size_t home_place(std::uint32_t key, std::size_t places)
 
 std::size_t next_place(std::size_t place, std::size_t places) { return (place + 1) & (places - 1); }
 
-// The place of the date `key` in the index: the place that holds its day,
-// or else the empty place where it would go.
-std::size_t place_of_date(const DayList& list, std::uint32_t key)
+// The place of the date `key` in `index` (not empty): the place that holds
+// its day, or else the empty place where it would go.
+std::size_t place_of_date(const std::vector<IndexPlace>& index, std::uint32_t key)
 {
-    std::size_t places = list.index.size();
+    std::size_t places = index.size();
     std::size_t place = home_place(key, places);
-    while (list.index[place] != 0 && list.date_keys[list.index[place] - 1] != key)
+    while (index[place].day_plus_one != 0 && index[place].key != key)
         place = next_place(place, places);
     return place;
 }
 
-// Makes room for one more day in the index. Throws std::bad_alloc with the
-// index unchanged.
-void make_room_for_day(DayList& list)
+// Doubles the index, its places put again from the days' dates. The new
+// places are only reserved (no memory is written, so none is taken) until
+// the old ones are freed, so that the two never take memory at once: with
+// both, growing took 48 bytes a day for a moment, 121 in all just past each
+// doubling. Throws std::bad_alloc with the index unchanged.
+void grow_index(DayList& list)
 {
-    if (!list.index.empty() && index_has_room(list.days.size() + 1, list.index.size()))
-        return;
-    std::vector<std::uint32_t> larger(list.index.empty() ? kSmallestIndex : list.index.size() * 2,
-                                      0);
-    std::uint32_t day = 0;
-    for (std::uint32_t key : list.date_keys) {
-        std::size_t place = home_place(key, larger.size());
-        while (larger[place] != 0)
-            place = next_place(place, larger.size());
-        larger[place] = ++day;
+    std::size_t places = list.index.empty() ? kSmallestIndex : list.index.size() * 2;
+    std::vector<IndexPlace> larger;
+    larger.reserve(places);
+    std::vector<IndexPlace>().swap(list.index);
+    larger.resize(places);
+    std::uint32_t number = 0;
+    for (const DayEntry& day : list.days) {
+        std::uint32_t key = date_key(day.date);
+        larger[place_of_date(larger, key)] = {key, ++number};
     }
     list.index.swap(larger);
 }
@@ -78,43 +80,62 @@ DayEntry new_day(const DecodedRecord& record)
     return day;
 }
 
-// Adds `day`, of a date new to the list, and its place in the index.
-// Returns nullptr, with the list as it was, when memory for it cannot be
-// had.
-DayEntry* add_day(DayList& list, const DayEntry& day)
+// The index place of the date a few records on is asked of memory before
+// its search: on a log of a date a record, most searches would otherwise
+// wait for memory (battrep -4 on a million dates 0.15 s, not 0.21 s).
+constexpr std::ptrdiff_t kRecordsAhead = 8;
+
+// The place where a search for the date of the log record at `record`
+// begins.
+const IndexPlace* home_of(const DayList& list, const std::uint8_t* record)
 {
-    try {
-        make_room_for_day(list);
-        list.date_keys.push_back(date_key(day.date));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    try {
-        list.days.push_back(day);
-    } catch (const std::bad_alloc&) {
-        list.date_keys.pop_back();
-        return nullptr;
-    }
-    list.last_day = list.days.size() - 1;
-    list.index[place_of_date(list, date_key(day.date))] =
-        static_cast<std::uint32_t>(list.days.size());
-    return &list.days.back();
+    return &list.index[home_place(date_key(decode_log_record(record).date), list.index.size())];
 }
 
-// The day of `date`, or nullptr when the list has none. The previous
-// record's day is tried first: a log holds a day's records one after
-// another.
-DayEntry* find_day(DayList& list, const Date& date)
+// Where a search for a date ended: its day, or nullptr and the place of
+// the index where the date would go.
+struct DaySearch {
+    DayEntry* day;
+    std::size_t place;
+};
+
+// The day of `key`. The previous record's day is tried first: a log holds a
+// day's records one after another.
+DaySearch find_day(DayList& list, std::uint32_t key)
 {
     if (list.days.empty())
-        return nullptr;
-    if (list.days[list.last_day].date == date)
-        return &list.days[list.last_day];
-    std::uint32_t found = list.index[place_of_date(list, date_key(date))];
+        return {nullptr, 0};
+    if (list.last_key == key)
+        return {&list.days[list.last_day], 0};
+    std::size_t place = place_of_date(list.index, key);
+    std::uint32_t found = list.index[place].day_plus_one;
     if (found == 0)
-        return nullptr;
+        return {nullptr, place};
     list.last_day = found - 1;
-    return &list.days[list.last_day];
+    list.last_key = key;
+    return {&list.days[list.last_day], place};
+}
+
+// Adds `day`, of a date new to the list, whose place in the index a search
+// ended at. Returns nullptr, with the list as it was, when memory for it
+// cannot be had.
+DayEntry* add_day(DayList& list, const DayEntry& day, DaySearch search)
+{
+    std::uint32_t key = date_key(day.date);
+    std::size_t number = list.days.size();  // counted once: a deque counts with a division
+    try {
+        if (list.index.empty() || !index_has_room(number + 1, list.index.size())) {
+            grow_index(list);
+            search.place = place_of_date(list.index, key);
+        }
+        list.days.push_back(day);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    list.last_day = number;
+    list.last_key = key;
+    list.index[search.place] = {key, static_cast<std::uint32_t>(number + 1)};
+    return &list.days.back();
 }
 
 // What `record` marks in its slot.
@@ -210,11 +231,12 @@ int slot_of_time(int hour, int minute, const WindowSettings& window)
 
 bool merge_day_entry(DayList& list, const DecodedRecord& record, const WindowSettings& window)
 {
-    if (DayEntry* day = find_day(list, record.date)) {
-        fold_record(*day, record, slot_of_time(record.hour, record.minute, window));
+    DaySearch search = find_day(list, date_key(record.date));
+    if (search.day) {
+        fold_record(*search.day, record, slot_of_time(record.hour, record.minute, window));
         return true;
     }
-    return add_day(list, new_day(record)) != nullptr;
+    return add_day(list, new_day(record), search) != nullptr;
 }
 
 std::size_t merge_log_records(DayList& list, const std::uint8_t* records, std::size_t count,
@@ -226,10 +248,13 @@ std::size_t merge_log_records(DayList& list, const std::uint8_t* records, std::s
     const std::uint8_t* next = records;
     const std::uint8_t* end = records + count * kLogRecordSize;
     while (next != end) {
+        if (end - next > kRecordsAhead * kLogRecordSize && !list.index.empty())
+            __builtin_prefetch(home_of(list, next + kRecordsAhead * kLogRecordSize));
         DecodedRecord first = decode_log_record(next);
-        DayEntry* day = find_day(list, first.date);
+        DaySearch search = find_day(list, date_key(first.date));
+        DayEntry* day = search.day;
         if (!day) {
-            day = add_day(list, new_day(first));
+            day = add_day(list, new_day(first), search);
             if (!day)
                 break;
         } else {
@@ -243,10 +268,10 @@ std::size_t merge_log_records(DayList& list, const std::uint8_t* records, std::s
 DayMerge append_days(DayList& list, const DayList& later)
 {
     for (const DayEntry& day : later.days)
-        if (find_day(list, day.date))
+        if (find_day(list, date_key(day.date)).day)
             return DayMerge::dates_shared;
     for (const DayEntry& day : later.days)
-        if (!add_day(list, day))
+        if (!add_day(list, day, find_day(list, date_key(day.date))))
             return DayMerge::no_memory;
     return DayMerge::appended;
 }
@@ -255,8 +280,11 @@ std::size_t index_probes(const DayList& list, std::size_t day)
 {
     std::size_t places = list.index.size();
     std::size_t probes = 1;
-    for (std::size_t place = home_place(list.date_keys[day], places); list.index[place] != day + 1;
-         place = next_place(place, places))
+    for (std::size_t place = home_place(date_key(list.days[day].date), places);
+         list.index[place].day_plus_one != day + 1; place = next_place(place, places)) {
+        if (list.index[place].day_plus_one == 0)
+            return 0;
         ++probes;
+    }
     return probes;
 }

@@ -354,9 +354,9 @@ LogReading read_in_stretches(std::FILE* stream, std::uint64_t records, int threa
 }
 
 // Whether the log's first block holds few records a date: taking a stretch's
-// days into the list then costs what folding them on the stretch's thread
-// saved (battrep -4 on a million distinct dates 0.65 s on 15 threads, 0.57 s
-// on one).
+// days into the list then costs more than folding them on the stretch's
+// thread saved (battrep -4 on a million distinct dates 0.28 s on 15 threads,
+// 0.15 s on one).
 bool few_records_a_date(std::FILE* stream, std::uint64_t size)
 {
     std::vector<std::uint8_t> block(kBlockSize);

@@ -89,31 +89,46 @@ inline constexpr std::array<char, 200> kDigitPairs = [] {
     return pairs;
 }();
 
+// Writes the `digits` digits of `value` (less than 10 to the `digits`, at
+// most nine) so that they end at `end`, two at a time, with leading zeros.
+inline void put_short_digits(char* end, std::uint32_t value, int digits)
+{
+    for (; digits >= 2; digits -= 2) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[value % 100 * 2], 2);
+        value /= 100;
+    }
+    if (digits == 1)
+        end[-1] = static_cast<char>('0' + value);
+}
+
 // Appends `value` in decimal, right-aligned in `width` characters with
 // `padding`; a number wider than `width` keeps all its digits, and a width
 // of 0 or less means none. Inline, so that each call's width and padding
 // are known: the numbers of the reports nearly all fill their field or
 // less, are not negative and fit the line, and are then written with
 // leading zeros two digits at a time from the field's end, the zeros then
-// turned into spaces where the padding is spaces.
+// turned into spaces where the padding is spaces. A number one digit wider
+// than its field (a malformed date's month 165) is written the same way.
 inline void append_number(Line& line, std::int64_t value, int width,
                           Padding padding = Padding::spaces)
 {
     if (!(width >= 1 && width <= kShortFieldWidth && value >= 0 &&
           static_cast<std::uint64_t>(value) < power_of_ten(width) &&
           width <= kLineBufferSize - line.length)) {
-        line = append_any_number(line, value, width, padding);
+        if (width >= 1 && width < kShortFieldWidth && value >= 0 &&
+            static_cast<std::uint64_t>(value) < power_of_ten(width + 1) &&
+            width < kLineBufferSize - line.length) {
+            put_short_digits(line.text + line.length + width + 1, static_cast<std::uint32_t>(value),
+                             width + 1);
+            line.length += width + 1;
+        } else {
+            line = append_any_number(line, value, width, padding);
+        }
         return;
     }
     char* field = line.text + line.length;
-    auto rest = static_cast<std::uint32_t>(value);
-    int digits = width;
-    for (; digits >= 2; digits -= 2) {
-        std::memcpy(field + digits - 2, &kDigitPairs[rest % 100 * 2], 2);
-        rest /= 100;
-    }
-    if (digits == 1)
-        field[0] = static_cast<char>('0' + rest);
+    put_short_digits(field + width, static_cast<std::uint32_t>(value), width);
     if (padding == Padding::spaces)
         for (int lead = 0; lead < width - 1 && field[lead] == '0'; ++lead)
             field[lead] = ' ';

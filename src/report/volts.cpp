@@ -87,17 +87,23 @@ std::uint64_t cache_volts(std::atomic<std::uint64_t>& cached, std::int16_t value
 
 }  // namespace
 
-// The word stays a word until it is returned: a text put together byte by
-// byte and read back whole stalls each read (battrep -3 on 10 million
-// records on one thread took 0.94 s against 0.62 s).
+// The word is copied into the text whole and stays in a register until it
+// is returned: a text put together byte by byte and read back whole stalls
+// each read (battrep -3 on 10 million records on one thread took 0.94 s
+// against 0.62 s), and std::bit_cast kept copies of each word on the stack
+// (0.35 s against 0.31 s).
 VoltsText volts_text(std::int16_t value, VoltsUnit unit)
 {
     std::atomic<std::uint64_t>& cached =
         volts_cache[unit == VoltsUnit::millivolts][static_cast<std::uint16_t>(value)];
     std::uint64_t word = cached.load(std::memory_order_relaxed);
-    if (std::bit_cast<VoltsText>(word).length == 0)
+    VoltsText volts;
+    std::memcpy(&volts, &word, sizeof volts);
+    if (volts.length == 0) {
         word = cache_volts(cached, value, unit);
-    return std::bit_cast<VoltsText>(word);
+        std::memcpy(&volts, &word, sizeof volts);
+    }
+    return volts;
 }
 
 void battery_volts_texts(const BatteryFigures& battery, VoltsText texts[6])

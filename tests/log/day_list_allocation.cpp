@@ -1,7 +1,7 @@
 // The day list when memory runs out at any allocation of a merge: the list
-// stays whole (every day with its date key, the index finding each), and
-// merging the records that were not taken, once memory is back, gives the
-// list that one merge without a failure gives.
+// stays whole (its index holds every day and nothing else), and merging the
+// records that were not taken, once memory is back, gives the list that one
+// merge without a failure gives.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,11 +42,12 @@ std::size_t merge_all(DayList& list, const std::string& log, std::size_t from)
 
 void expect_whole(const DayList& list)
 {
-    ASSERT_EQ(list.date_keys.size(), list.days.size());
-    for (std::size_t day = 0; day < list.days.size(); ++day) {
-        ASSERT_EQ(list.date_keys[day], date_key(list.days[day].date)) << "day " << day;
+    for (std::size_t day = 0; day < list.days.size(); ++day)
         ASSERT_GE(index_probes(list, day), 1u) << "day " << day;
-    }
+    std::size_t indexed = 0;
+    for (const IndexPlace& place : list.index)
+        indexed += place.day_plus_one != 0;
+    ASSERT_EQ(indexed, list.days.size());
 }
 
 }  // namespace

@@ -484,11 +484,14 @@ ProbeCounts probe_counts_of(const std::vector<Date>& dates)
     EXPECT_EQ(list.days.size(), dates.size());
     ProbeCounts counts;
     std::size_t total = 0;
+    std::size_t unfound = 0;
     for (std::size_t day = 0; day < list.days.size(); ++day) {
         std::size_t probes = index_probes(list, day);
         counts.longest = std::max(counts.longest, probes);
         total += probes;
+        unfound += probes == 0;
     }
+    EXPECT_EQ(unfound, 0u) << "days the index lost while it grew";
     counts.mean = static_cast<double>(total) / static_cast<double>(list.days.size());
     return counts;
 }
