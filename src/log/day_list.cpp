@@ -8,15 +8,14 @@ namespace {
 constexpr std::size_t kSmallestIndex = 64;
 
 // The index is grown before it is more than three quarters full: a new
-// date looks at a few places on average, and the places take 11 to 21
+// date looks at a few places on average, and the places take 7 to 14
 // bytes a day.
 bool index_has_room(std::size_t days, std::size_t places) { return days * 4 <= places * 3; }
 
-// A date's home place in an index of `places` (a power of two). Every bit
-// of the date is mixed into every bit of the place (the finaliser of a
-// 64-bit hash), so that dates of any pattern, real or malformed, spread
-// evenly.
-std::size_t home_place(std::uint32_t key, std::size_t places)
+// A date's hash: every bit of the date mixed into every bit of the hash
+// (the finaliser of a 64-bit hash), so that dates of any pattern, real or
+// malformed, spread evenly.
+std::uint64_t hash_of(std::uint32_t key)
 {
     std::uint64_t h = key;
     h ^= h >> 33;
@@ -24,40 +23,65 @@ std::size_t home_place(std::uint32_t key, std::size_t places)
     h ^= h >> 33;
     h *= 0xC4CEB9FE1A85EC53u;
     h ^= h >> 33;
-    return static_cast<std::size_t>(h) & (places - 1);
+    return h;
+}
+
+// The date's home place in an index of `places` (a power of two), from the
+// hash's low bits, and its tag, 1 to 255, from the high ones.
+std::size_t home_place(std::uint64_t hash, std::size_t places)
+{
+    return static_cast<std::size_t>(hash) & (places - 1);
+}
+
+std::uint8_t tag_of(std::uint64_t hash)
+{
+    auto tag = static_cast<std::uint8_t>(hash >> 56);
+    return tag == 0 ? 1 : tag;
 }
 
 std::size_t next_place(std::size_t place, std::size_t places) { return (place + 1) & (places - 1); }
 
-// The place of the date `key` in `index` (not empty): the place that holds
-// its day, or else the empty place where it would go.
-std::size_t place_of_date(const std::vector<IndexPlace>& index, std::uint32_t key)
+// The place of the date `key` in the index of `list` (not empty): the place
+// that holds its day, or else the empty place where it would go. Only a
+// place whose tag is the date's has its day's key looked at.
+std::size_t place_of_date(const DayList& list, std::uint32_t key, std::uint64_t hash)
 {
-    std::size_t places = index.size();
-    std::size_t place = home_place(key, places);
-    while (index[place].day_plus_one != 0 && index[place].key != key)
-        place = next_place(place, places);
+    std::size_t places = list.index_tags.size();
+    std::uint8_t tag = tag_of(hash);
+    std::size_t place = home_place(hash, places);
+    for (std::uint8_t at; (at = list.index_tags[place]) != 0; place = next_place(place, places))
+        if (at == tag && list.keys[list.index_days[place]] == key)
+            break;
     return place;
 }
 
-// Doubles the index, its places put again from the days' dates. The new
+// Doubles the index, its places put again from the days' keys. The new
 // places are only reserved (no memory is written, so none is taken) until
 // the old ones are freed, so that the two never take memory at once: with
-// both, growing took 48 bytes a day for a moment, 121 in all just past each
-// doubling. Throws std::bad_alloc with the index unchanged.
+// both, growing took 48 bytes a day for a moment with 8-byte places. Throws
+// std::bad_alloc with the index unchanged.
 void grow_index(DayList& list)
 {
-    std::size_t places = list.index.empty() ? kSmallestIndex : list.index.size() * 2;
-    std::vector<IndexPlace> larger;
-    larger.reserve(places);
-    std::vector<IndexPlace>().swap(list.index);
-    larger.resize(places);
+    std::size_t places = list.index_tags.empty() ? kSmallestIndex : list.index_tags.size() * 2;
+    std::vector<std::uint8_t> tags;
+    std::vector<std::uint32_t> days;
+    tags.reserve(places);
+    days.reserve(places);
+    std::vector<std::uint8_t>().swap(list.index_tags);
+    std::vector<std::uint32_t>().swap(list.index_days);
+    tags.resize(places);
+    days.resize(places);
+    list.index_tags.swap(tags);
+    list.index_days.swap(days);
     std::uint32_t number = 0;
-    for (const DayEntry& day : list.days) {
-        std::uint32_t key = date_key(day.date);
-        larger[place_of_date(larger, key)] = {key, ++number};
+    for (std::uint32_t key : list.keys) {
+        std::uint64_t hash = hash_of(key);
+        std::size_t place = home_place(hash, places);
+        while (list.index_tags[place] != 0)
+            place = next_place(place, places);
+        list.index_tags[place] = tag_of(hash);
+        list.index_days[place] = number++;
     }
-    list.index.swap(larger);
 }
 
 void mark_slot(DayEntry& day, unsigned column, SlotMark mark)
@@ -82,21 +106,22 @@ DayEntry new_day(const DecodedRecord& record)
 
 // The index place of the date a few records on is asked of memory before
 // its search: on a log of a date a record, most searches would otherwise
-// wait for memory (battrep -4 on a million dates 0.15 s, not 0.21 s).
+// wait for memory (battrep -4 on a million dates 0.16 s, not 0.18 s).
 constexpr std::ptrdiff_t kRecordsAhead = 8;
 
-// The place where a search for the date of the log record at `record`
-// begins.
-const IndexPlace* home_of(const DayList& list, const std::uint8_t* record)
+// The home place of the date of the log record at `record`.
+std::size_t home_of(const DayList& list, const std::uint8_t* record)
 {
-    return &list.index[home_place(date_key(decode_log_record(record).date), list.index.size())];
+    std::uint64_t hash = hash_of(date_key(decode_log_record(record).date));
+    return home_place(hash, list.index_tags.size());
 }
 
 // Where a search for a date ended: its day, or nullptr and the place of
-// the index where the date would go.
+// the index where the date would go, with the date's hash.
 struct DaySearch {
     DayEntry* day;
     std::size_t place;
+    std::uint64_t hash;
 };
 
 // The day of `key`. The previous record's day is tried first: a log holds a
@@ -104,16 +129,16 @@ struct DaySearch {
 DaySearch find_day(DayList& list, std::uint32_t key)
 {
     if (list.days.empty())
-        return {nullptr, 0};
+        return {nullptr, 0, 0};
     if (list.last_key == key)
-        return {&list.days[list.last_day], 0};
-    std::size_t place = place_of_date(list.index, key);
-    std::uint32_t found = list.index[place].day_plus_one;
-    if (found == 0)
-        return {nullptr, place};
-    list.last_day = found - 1;
+        return {&list.days[list.last_day], 0, 0};
+    std::uint64_t hash = hash_of(key);
+    std::size_t place = place_of_date(list, key, hash);
+    if (list.index_tags[place] == 0)
+        return {nullptr, place, hash};
+    list.last_day = list.index_days[place];
     list.last_key = key;
-    return {&list.days[list.last_day], place};
+    return {&list.days[list.last_day], place, hash};
 }
 
 // Adds `day`, of a date new to the list, whose place in the index a search
@@ -124,17 +149,25 @@ DayEntry* add_day(DayList& list, const DayEntry& day, DaySearch search)
     std::uint32_t key = date_key(day.date);
     std::size_t number = list.days.size();  // counted once: a deque counts with a division
     try {
-        if (list.index.empty() || !index_has_room(number + 1, list.index.size())) {
+        if (list.index_tags.empty() || !index_has_room(number + 1, list.index_tags.size())) {
             grow_index(list);
-            search.place = place_of_date(list.index, key);
+            search.hash = hash_of(key);
+            search.place = place_of_date(list, key, search.hash);
         }
-        list.days.push_back(day);
+        list.keys.push_back(key);
+        try {
+            list.days.push_back(day);
+        } catch (const std::bad_alloc&) {
+            list.keys.pop_back();
+            throw;
+        }
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
     list.last_day = number;
     list.last_key = key;
-    list.index[search.place] = {key, static_cast<std::uint32_t>(number + 1)};
+    list.index_tags[search.place] = tag_of(search.hash);
+    list.index_days[search.place] = static_cast<std::uint32_t>(number);
     return &list.days.back();
 }
 
@@ -248,8 +281,11 @@ std::size_t merge_log_records(DayList& list, const std::uint8_t* records, std::s
     const std::uint8_t* next = records;
     const std::uint8_t* end = records + count * kLogRecordSize;
     while (next != end) {
-        if (end - next > kRecordsAhead * kLogRecordSize && !list.index.empty())
-            __builtin_prefetch(home_of(list, next + kRecordsAhead * kLogRecordSize));
+        if (end - next > kRecordsAhead * kLogRecordSize && !list.index_tags.empty()) {
+            std::size_t home = home_of(list, next + kRecordsAhead * kLogRecordSize);
+            __builtin_prefetch(&list.index_tags[home]);
+            __builtin_prefetch(&list.index_days[home]);
+        }
         DecodedRecord first = decode_log_record(next);
         DaySearch search = find_day(list, date_key(first.date));
         DayEntry* day = search.day;
@@ -278,11 +314,12 @@ DayMerge append_days(DayList& list, const DayList& later)
 
 std::size_t index_probes(const DayList& list, std::size_t day)
 {
-    std::size_t places = list.index.size();
+    std::size_t places = list.index_tags.size();
     std::size_t probes = 1;
-    for (std::size_t place = home_place(date_key(list.days[day].date), places);
-         list.index[place].day_plus_one != day + 1; place = next_place(place, places)) {
-        if (list.index[place].day_plus_one == 0)
+    for (std::size_t place = home_place(hash_of(list.keys[day]), places);
+         list.index_tags[place] == 0 || list.index_days[place] != day;
+         place = next_place(place, places)) {
+        if (list.index_tags[place] == 0)
             return 0;
         ++probes;
     }

@@ -39,24 +39,22 @@ struct DayEntry {
     std::int64_t sub_average_sum;
 };
 // The days of a large log are most of its memory: 72 bytes a day (74 with
-// the deque's own), and the index 11 to 21 (8 bytes a place, three eighths
-// to three quarters full), put again from the days when it grows, its old
-// places freed first: at most 96 bytes a day at the peak.
+// the deque's own), its date key 4 and the index 7 to 14 (5 bytes a place,
+// three eighths to three quarters full): at most 96 bytes a day at the
+// peak, the index's growth included.
 static_assert(sizeof(DayEntry) <= 72);
 
-// A place of the day index: a day's date key and its number + 1 (0 for an
-// empty place). The key is kept in the place, so that a search does not
-// read the days (battrep -4 on a million dates 0.21 s, not 0.30 s).
-struct IndexPlace {
-    std::uint32_t key;
-    std::uint32_t day_plus_one;
-};
-
 struct DayList {
-    std::deque<DayEntry> days;      // in order of first occurrence; never moved once added
-    std::vector<IndexPlace> index;  // open addressing by date, at most 3/4 full
-    std::size_t last_day = 0;       // the day the previous record joined
-    std::uint32_t last_key = 0;     // and its date key, compared without reaching into the days
+    std::deque<DayEntry> days;       // in order of first occurrence; never moved once added
+    std::deque<std::uint32_t> keys;  // the days' date keys, in order: the index grows from them
+    // The index, by open addressing on a hash of the date, at most three
+    // quarters full: a place's tag (8 bits of the hash; 0 for an empty place)
+    // and its day's number. Only a place whose tag is the date's has its
+    // day's key read (battrep -4 on a million dates 0.18 s, not 0.30 s).
+    std::vector<std::uint8_t> index_tags;
+    std::vector<std::uint32_t> index_days;
+    std::size_t last_day = 0;    // the day the previous record joined
+    std::uint32_t last_key = 0;  // and its date key, compared without reaching into the days
     // slot_of_time of every hour and minute byte (at time_bytes), made for
     // the window of the last merge_log_records: a record's column in one
     // look-up (battrep -0 on 10 million records 0.11 s, not 0.14 s).

@@ -45,9 +45,10 @@ void expect_whole(const DayList& list)
     for (std::size_t day = 0; day < list.days.size(); ++day)
         ASSERT_GE(index_probes(list, day), 1u) << "day " << day;
     std::size_t indexed = 0;
-    for (const IndexPlace& place : list.index)
-        indexed += place.day_plus_one != 0;
+    for (std::uint8_t tag : list.index_tags)
+        indexed += tag != 0;
     ASSERT_EQ(indexed, list.days.size());
+    ASSERT_EQ(list.keys.size(), list.days.size());
 }
 
 }  // namespace
