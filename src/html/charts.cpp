@@ -923,8 +923,8 @@ void put_charge_hours_chart(Output& out, const PeriodSpan& charges, const Window
     put_count_axis(out, axis_top, step, kChargeBarsRight);
     auto count = static_cast<std::int64_t>(charges.count);
     bool titled = charges.count <= kMostTitledBars;
-    // Tenths of a pixel a bar, at most 60 pixels; thin bars spread over
-    // the whole width in hundredths.
+    // Tenths of a pixel a bar, at most 60 pixels; thin bars are spread
+    // over the whole width.
     std::int64_t pitch = std::min<std::int64_t>(kChargeBarsRoom * 10 / count, 600);
     auto x_of = [&](std::int64_t i) {
         return titled ? kSlotsLeft * 10 + i * pitch

@@ -46,6 +46,6 @@ void put_heat_map_key(Output& out);
 void put_daily_use_chart(Output& out, const DayList& list, const WindowSettings& window, int days);
 void put_hours_of_use_chart(Output& out, const PageFigures& figures, const WindowSettings& window);
 // One bar per charge, in order, as high as its running hours, numbered
-// below; past 249 charges, one bar per month, as high as the median of the
-// charges begun in it.
+// below; past 249 charges, where a bar would be narrower than 4 pixels,
+// thin bars without titles, the strokes of one path.
 void put_charge_hours_chart(Output& out, const PeriodSpan& charges, const WindowSettings& window);

@@ -8,6 +8,7 @@
 // positions in pixels may carry one decimal.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -39,3 +40,9 @@ void put_clock(Output& out, int hour, int minute, int second);
 // Writes a term of a <dl>, Japanese with English beside it, and opens its
 // <dd>, which the caller closes.
 void put_term(Output& out, std::string_view japanese, std::string_view english);
+
+// Opens the fold of one year of a long table, a <details> element (open
+// when `open`) whose summary counts its rows: "1997 年 (60 回 charges)"
+// with `counted` " 回 charges". The caller closes it with "</details>\n".
+void put_year_fold_start(Output& out, std::int64_t year, std::size_t rows, std::string_view counted,
+                         bool open);

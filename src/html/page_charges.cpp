@@ -187,14 +187,7 @@ void put_period_table(Output& out, const PeriodTable& table, const PeriodSpan& p
         std::size_t end = first;
         while (end < periods.count && periods.periods[end].first.date.year == year)
             ++end;
-        put_text(out, end == periods.count ? "<details class=\"year\" open>"
-                                           : "<details class=\"year\">");
-        put_text(out, "<summary>");
-        put_number(out, year);
-        put_text(out, " 年 <span class=\"en\">(");
-        put_number(out, static_cast<std::int64_t>(end - first));
-        put_text(out, table.counted);
-        put_text(out, ")</span></summary>\n");
+        put_year_fold_start(out, year, end - first, table.counted, end == periods.count);
         put_period_rows(out, table, periods, first, end, window);
         put_text(out, "</details>\n");
         first = end;

@@ -161,13 +161,8 @@ std::size_t put_year_group(Output& out, const DayList& list, std::size_t first)
     std::size_t end = first;
     while (end < list.days.size() && list.days[end].date.year == list.days[first].date.year)
         ++end;
-    put_text(out, end == list.days.size() ? "<details class=\"year\" open>"
-                                          : "<details class=\"year\">");
-    put_text(out, "<summary>");
-    put_number(out, list.days[first].date.year);
-    put_text(out, " 年 <span class=\"en\">(");
-    put_number(out, static_cast<std::int64_t>(end - first));
-    put_text(out, " 日 days)</span></summary>\n");
+    put_year_fold_start(out, list.days[first].date.year, end - first, " 日 days",
+                        end == list.days.size());
     put_text(out, kDayHead);
     for (std::size_t i = first; i < end; ++i)
         put_day_row(out, list.days[i]);

@@ -57,9 +57,9 @@ std::size_t place_of_date(const DayList& list, std::uint32_t key, std::uint64_t 
 
 // Doubles the index, its places put again from the days' keys. The new
 // places are only reserved (no memory is written, so none is taken) until
-// the old ones are freed, so that the two never take memory at once: with
-// both, growing took 48 bytes a day for a moment with 8-byte places. Throws
-// std::bad_alloc with the index unchanged.
+// the old ones are freed, so that the two never take memory at once (both
+// at once took 121 bytes a day, with places of 8 bytes, just past a
+// doubling). Throws std::bad_alloc with the index unchanged.
 void grow_index(DayList& list)
 {
     std::size_t places = list.index_tags.empty() ? kSmallestIndex : list.index_tags.size() * 2;
@@ -315,13 +315,11 @@ DayMerge append_days(DayList& list, const DayList& later)
 std::size_t index_probes(const DayList& list, std::size_t day)
 {
     std::size_t places = list.index_tags.size();
-    std::size_t probes = 1;
-    for (std::size_t place = home_place(hash_of(list.keys[day]), places);
-         list.index_tags[place] == 0 || list.index_days[place] != day;
-         place = next_place(place, places)) {
+    std::size_t place = home_place(hash_of(list.keys[day]), places);
+    for (std::size_t probes = 1;; ++probes, place = next_place(place, places)) {
         if (list.index_tags[place] == 0)
             return 0;
-        ++probes;
+        if (list.index_days[place] == day)
+            return probes;
     }
-    return probes;
 }
