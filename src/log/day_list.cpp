@@ -147,7 +147,7 @@ DaySearch find_day(DayList& list, std::uint32_t key)
 DayEntry* add_day(DayList& list, const DayEntry& day, DaySearch search)
 {
     std::uint32_t key = date_key(day.date);
-    std::size_t number = list.days.size();  // counted once: a deque counts with a division
+    std::size_t number = list.days.size();
     try {
         if (list.index_tags.empty() || !index_has_room(number + 1, list.index_tags.size())) {
             grow_index(list);

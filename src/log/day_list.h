@@ -12,9 +12,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
+#include "log/block_list.h"
 #include "log/record.h"
 #include "settings/window.h"
 
@@ -38,15 +38,15 @@ struct DayEntry {
     std::int64_t main_average_sum;  // millivolts
     std::int64_t sub_average_sum;
 };
-// The days of a large log are most of its memory: 72 bytes a day (74 with
-// the deque's own), its date key 4 and the index 7 to 14 (5 bytes a place,
-// three eighths to three quarters full): at most 96 bytes a day at the
-// peak, the index's growth included.
+// The days of a large log are most of its memory: 72 bytes a day, its date
+// key 4 and the index 7 to 14 (5 bytes a place, three eighths to three
+// quarters full): at most 96 bytes a day at the peak, the index's growth
+// included.
 static_assert(sizeof(DayEntry) <= 72);
 
 struct DayList {
-    std::deque<DayEntry> days;       // in order of first occurrence; never moved once added
-    std::deque<std::uint32_t> keys;  // the days' date keys, in order: the index grows from them
+    BlockList<DayEntry> days;       // in order of first occurrence
+    BlockList<std::uint32_t> keys;  // the days' date keys, in order: the index grows from them
     // The index, by open addressing on a hash of the date, at most three
     // quarters full: a place's tag (8 bits of the hash; 0 for an empty place)
     // and its day's number. Only a place whose tag is the date's has its

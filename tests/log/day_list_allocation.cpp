@@ -17,14 +17,14 @@ namespace {
 
 const WindowSettings kWindow = window_of(8, 17, 5);
 
-// 300 dates of two records each: the days, their keys and the index all
-// grow several times.
+// More dates than a block of days holds, two records each: the days and
+// their keys take a second block, the index grows several times.
 std::string log_of_many_days()
 {
     std::vector<LogRecordFields> records;
-    for (int n = 0; n < 300; ++n) {
+    for (int n = 0; n < static_cast<int>(kItemsABlock) + 100; ++n) {
         LogRecordFields r{
-            .year = 1997 + n / 300, .month = n / 28 % 12 + 1, .day = n % 28 + 1, .hour = 9};
+            .year = 1997 + n / 336, .month = n / 28 % 12 + 1, .day = n % 28 + 1, .hour = 9};
         records.push_back(r);
         r.minute = 30;
         r.serial = 0x01;

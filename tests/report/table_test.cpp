@@ -37,7 +37,8 @@ const DayEntry kMay15 = day_of(1997, 5, 15, 6480, 651, 598, 3004, 303, 297, 12, 
 DayList list_of(std::initializer_list<DayEntry> days)
 {
     DayList list;
-    list.days.assign(days);
+    for (const DayEntry& day : days)
+        list.days.push_back(day);
     return list;
 }
 
