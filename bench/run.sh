@@ -14,7 +14,8 @@
 # after year; days 0 to 99 of months 1 to 12), which must cost no more than
 # as many real dates; and a year of one-minute records (1.8 MB), a log small
 # enough to be read by one thread. battrep reads with its default threads
-# (the cores it may use) unless a row says "1 thread" (BATTREP_THREADS=1).
+# (the cores it may use) unless a row says "1 thread" (BATTREP_THREADS=1)
+# or "8 cores" (run on 8 of the cores with taskset, on a machine of more).
 # Every row runs once to
 # warm the page cache and then RUNS times; the table shows the median wall
 # time, the ratio to its cat baseline and the largest peak memory (maximum
@@ -132,6 +133,18 @@ done
 # The page of every day costs little beside reading the log: compared with
 # the daily table, which reads the same and writes a line a day.
 measure "battrep-html records.log" "battrep -2 records.log" ./battrep-html records.log
+# On a machine of more than 8 cores, the same on 8 of them (taskset), against
+# cat run on those 8.
+if [ "$(nproc)" -gt 8 ] && command -v taskset > /dev/null; then
+    on_eight="taskset -c 0-7"
+    measure "cat records.log, 8 cores" - $on_eight cat records.log
+    for mode in 0 1 2 4; do
+        measure "battrep -$mode records.log, 8 cores" "cat records.log, 8 cores" \
+            $on_eight ./battrep -$mode records.log
+    done
+    measure "battrep-html records.log, 8 cores" "cat records.log, 8 cores" \
+        $on_eight ./battrep-html records.log
+fi
 measure "cat listing.txt" - cat listing.txt
 measure_battrep "cat listing.txt" -3 records.log
 measure "cat dates.log" - cat dates.log
