@@ -16,12 +16,15 @@
 # enough to be read by one thread. battrep reads with its default threads
 # (the cores it may use) unless a row says "1 thread" (BATTREP_THREADS=1)
 # or "8 cores" (run on 8 of the cores with taskset, on a machine of more).
-# Every row runs once to
-# warm the page cache and then RUNS times; the table shows the median wall
-# time, the ratio to its cat baseline and the largest peak memory (maximum
-# resident set size) of the runs. With OLD set, every row of battrep is also
-# run with that binary, the two alternating run by run, and the table gets
-# a row "old ..." beside each. Timing and memory come from our own
+# The rows come in groups (those of records.log, of them on 8 cores, of
+# the listing, of many dates, of year.log), each with its cat baselines,
+# and the runs of a group alternate run by run: each row runs RUNS times,
+# each timed run after an untimed one that warms the page cache. The table
+# shows the median wall time, the ratio to its baseline and the largest
+# peak memory (maximum resident set size) of the runs. With OLD set, the
+# rows of battrep's modes on records.log and dates.log (default threads)
+# are also run with that binary, as rows "old ..." of the same group.
+# Timing and memory come from our own
 # runner, bench/time_runs.cpp: nothing is installed. Needs cmake, a C++20
 # compiler and Google Benchmark (libbenchmark-dev), as the build does.
 set -eu
@@ -77,36 +80,33 @@ done
 results=results.txt
 : > "$results"
 
-# measure NAME BASELINE COMMAND...: times COMMAND with its output thrown
-# away; BASELINE names the row (or "a+b", the sum of two rows) it is
-# compared with, "-" for none.
-measure() {
-    name=$1 baseline=$2
-    shift 2
-    echo "Timing $name ..."
-    echo "$name|$baseline|$("$timerun" "$runs" /dev/null "$@")" >> "$results"
-}
-
-# measure_battrep BASELINE ARGUMENT...: the row of "battrep ARGUMENT...";
-# with OLD set, also the row of the old binary, the two run alternately.
-measure_battrep() {
-    baseline=$1
-    shift
-    if [ -z "${OLD:-}" ]; then
-        measure "battrep $*" "$baseline" ./battrep "$@"
-        return
-    fi
-    echo "Timing battrep $* against the old binary ..."
-    : > new.times
-    : > old.times
+# measure_together: times the rows given on standard input, one a line as
+# "NAME|BASELINE|COMMAND" (BASELINE names the row, or "a+b" the sum of two
+# rows, it is compared with, "-" for none), each with its output thrown
+# away. Their runs alternate run by run, so that a change in the load of the
+# machine hits every row of a group alike.
+measure_together() {
+    rows=$(cat)
+    count=$(printf '%s\n' "$rows" | wc -l)
+    k=1
+    while [ $k -le "$count" ]; do : > times.$k; k=$((k + 1)); done
     i=0
     while [ $i -lt "$runs" ]; do
-        "$timerun" 1 /dev/null ./battrep-old "$@" >> old.times
-        "$timerun" 1 /dev/null ./battrep "$@" >> new.times
+        k=1
+        while [ $k -le "$count" ]; do
+            command=$(printf '%s\n' "$rows" | sed -n "${k}p" | cut -d'|' -f3)
+            # shellcheck disable=SC2086 # the command's words, split as written
+            "$timerun" 1 /dev/null $command >> times.$k
+            k=$((k + 1))
+        done
         i=$((i + 1))
     done
-    echo "old $*|$baseline|$(summary < old.times)" >> "$results"
-    echo "battrep $*|$baseline|$(summary < new.times)" >> "$results"
+    k=1
+    while [ $k -le "$count" ]; do
+        row=$(printf '%s\n' "$rows" | sed -n "${k}p")
+        echo "${row%|*}|$(summary < times.$k)" >> "$results"
+        k=$((k + 1))
+    done
 }
 
 # The median, fastest and slowest of single runs (one line each from
@@ -117,49 +117,70 @@ summary() {
         END { printf "%.6f %.6f %.6f %d\n", t[int((NR + 1) / 2)], t[1], t[NR], rss }'
 }
 
-# measure_one_thread BASELINE ARGUMENT...: the row of "battrep ARGUMENT..."
-# read by one thread.
-measure_one_thread() {
+# battrep_rows BASELINE ARGUMENT...: the rows of "battrep ARGUMENT...", as
+# measure_together takes them: with OLD set, first the old binary's.
+battrep_rows() {
     baseline=$1
     shift
-    measure "battrep $*, 1 thread" "$baseline" env BATTREP_THREADS=1 ./battrep "$@"
+    [ -z "${OLD:-}" ] || echo "old $*|$baseline|./battrep-old $*"
+    echo "battrep $*|$baseline|./battrep $*"
 }
 
-measure "cat records.log" - cat records.log
-for mode in 0 1 2 4; do
-    measure_battrep "cat records.log" -$mode records.log
-    measure_one_thread "cat records.log" -$mode records.log
-done
-# The page of every day costs little beside reading the log: compared with
-# the daily table, which reads the same and writes a line a day.
-measure "battrep-html records.log" "battrep -2 records.log" ./battrep-html records.log
+# one_thread_row BASELINE ARGUMENT...: the row of "battrep ARGUMENT..." read
+# by one thread.
+one_thread_row() {
+    baseline=$1
+    shift
+    echo "battrep $*, 1 thread|$baseline|env BATTREP_THREADS=1 ./battrep $*"
+}
+
+echo "Timing the rows of records.log ..."
+{
+    echo "cat records.log|-|cat records.log"
+    for mode in 0 1 2 4; do
+        battrep_rows "cat records.log" -$mode records.log
+        one_thread_row "cat records.log" -$mode records.log
+    done
+    # The page of every day costs little beside reading the log: compared
+    # with the daily table, which reads the same and writes a line a day.
+    echo "battrep-html records.log|battrep -2 records.log|./battrep-html records.log"
+} | measure_together
 # On a machine of more than 8 cores, the same on 8 of them (taskset), against
 # cat run on those 8.
 if [ "$(nproc)" -gt 8 ] && command -v taskset > /dev/null; then
-    on_eight="taskset -c 0-7"
-    measure "cat records.log, 8 cores" - $on_eight cat records.log
-    for mode in 0 1 2 4; do
-        measure "battrep -$mode records.log, 8 cores" "cat records.log, 8 cores" \
-            $on_eight ./battrep -$mode records.log
-    done
-    measure "battrep-html records.log, 8 cores" "cat records.log, 8 cores" \
-        $on_eight ./battrep-html records.log
+    echo "Timing the rows of records.log on 8 cores ..."
+    {
+        echo "cat records.log, 8 cores|-|taskset -c 0-7 cat records.log"
+        for mode in 0 1 2 4; do
+            echo "battrep -$mode records.log, 8 cores|cat records.log, 8 cores|taskset -c 0-7 ./battrep -$mode records.log"
+        done
+        echo "battrep-html records.log, 8 cores|cat records.log, 8 cores|taskset -c 0-7 ./battrep-html records.log"
+    } | measure_together
 fi
-measure "cat listing.txt" - cat listing.txt
-measure_battrep "cat listing.txt" -3 records.log
-measure "cat dates.log" - cat dates.log
-measure "cat dates-days.txt" - cat dates-days.txt
-measure_battrep "cat dates.log+cat dates-days.txt" -4 dates.log
-measure_one_thread "cat dates.log+cat dates-days.txt" -4 dates.log
-measure "cat year.log" - cat year.log
-measure "battrep -2 year.log" "battrep -2 year.log, 1 thread" ./battrep -2 year.log
-measure_one_thread "cat year.log" -2 year.log
-# Before the day index hashed its dates, each of these took minutes: the
-# old binary is not run on them.
-for pattern in month-and-day-values days-past-31; do
-    measure "battrep -4 $pattern.log" "battrep -4 dates.log" ./battrep -4 $pattern.log
-    measure_one_thread "battrep -4 $pattern.log" -4 $pattern.log
-done
+echo "Timing the record listing ..."
+{
+    echo "cat listing.txt|-|cat listing.txt"
+    battrep_rows "cat listing.txt" -3 records.log
+} | measure_together
+# Before the day index hashed its dates, each malformed pattern took
+# minutes: the old binary is not run on them.
+echo "Timing the rows of many dates ..."
+{
+    echo "cat dates.log|-|cat dates.log"
+    echo "cat dates-days.txt|-|cat dates-days.txt"
+    battrep_rows "cat dates.log+cat dates-days.txt" -4 dates.log
+    one_thread_row "cat dates.log+cat dates-days.txt" -4 dates.log
+    for pattern in month-and-day-values days-past-31; do
+        echo "battrep -4 $pattern.log|battrep -4 dates.log|./battrep -4 $pattern.log"
+        one_thread_row "battrep -4 $pattern.log" -4 $pattern.log
+    done
+} | measure_together
+echo "Timing the rows of year.log ..."
+{
+    echo "cat year.log|-|cat year.log"
+    echo "battrep -2 year.log|battrep -2 year.log, 1 thread|./battrep -2 year.log"
+    one_thread_row "cat year.log" -2 year.log
+} | measure_together
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 echo
@@ -167,7 +188,8 @@ echo "battrep benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $cpu"
 echo "records.log $(wc -c < records.log) bytes, listing.txt $(wc -c < listing.txt) bytes," \
      "dates.log $(wc -c < dates.log) bytes, dates-days.txt $(wc -c < dates-days.txt) bytes"
 echo "median of $runs runs after one warm-up run; ratio = median / median of the baseline"
-[ -z "${OLD:-}" ] || echo "old: $OLD, its runs alternating with those of battrep"
+[ -z "${OLD:-}" ] || echo "old: $OLD"
+echo "the runs of each group of rows alternate run by run"
 echo
 awk -F'|' '
     { name[NR] = $1; base[NR] = $2; split($3, f, " ")
