@@ -149,17 +149,15 @@ void drain_output(Output& out)
     out.used = 0;
 }
 
-void put_text(Output& out, std::string_view text)
+void put_text_past_room(Output& out, std::string_view text)
 {
-    if (text.size() > Output::kCapacity - out.used) {
-        drain_output(out);
-        if (text.size() >= Output::kCapacity) {
-            hand_over(out, text.data(), text.size());
-            return;
-        }
+    drain_output(out);
+    if (text.size() >= Output::kCapacity) {
+        hand_over(out, text.data(), text.size());
+        return;
     }
-    std::memcpy(out.buffer + out.used, text.data(), text.size());
-    out.used += text.size();
+    std::memcpy(out.buffer, text.data(), text.size());
+    out.used = text.size();
 }
 
 #ifdef _WIN32

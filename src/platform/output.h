@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -39,8 +40,6 @@ void capture_output(Output& out, std::string* capture);
 // Output never does.
 bool output_is_terminal(const Output& out);
 
-// Appends `text`; a full buffer goes to the stream first.
-void put_text(Output& out, std::string_view text);
 // Appends a path as a message names it: on POSIX its bytes as they are; on
 // Windows, where paths are UTF-8, in the Output's character set (a
 // character that Shift-JIS lacks becomes "?").
@@ -63,6 +62,22 @@ inline char* room_at_end(Output& out, std::size_t size)
 
 // Takes the first `size` bytes of room_at_end's room as output.
 inline void take_room(Output& out, std::size_t size) { out.used += size; }
+
+// put_text for a text that does not fit in the buffer's room.
+void put_text_past_room(Output& out, std::string_view text);
+
+// Appends `text`; a full buffer goes to the stream first. Inline, so that
+// a text of known length (most of a page's markup) is copied in a few
+// moves: the benchmark log's page took 64 million instructions, now 50.
+inline void put_text(Output& out, std::string_view text)
+{
+    if (text.size() > Output::kCapacity - out.used) {
+        put_text_past_room(out, text);
+        return;
+    }
+    std::memcpy(out.buffer + out.used, text.data(), text.size());
+    out.used += text.size();
+}
 
 // Hands everything buffered to the stream and flushes it. Returns false
 // when any write of this Output has failed.

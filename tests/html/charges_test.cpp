@@ -313,29 +313,85 @@ TEST(ChargesTest, HistoriesOfTwoStretchesMergeIntoTheWholeLogs)
     }
 }
 
+namespace {
+
+// 400 records of random rises and falls and serial use, at random times of
+// three dates that change and come back.
+std::vector<LogRecordFields> scattered_records(std::mt19937& random)
+{
+    std::vector<LogRecordFields> records;
+    for (int i = 0; i < 400; ++i) {
+        LogRecordFields r;
+        r.month = 5;
+        r.day = 12 + static_cast<int>(random() % 3);
+        r.hour = static_cast<int>(random() % 24);
+        r.minute = static_cast<int>(random() % 60);
+        r.second = static_cast<int>(random() % 60);
+        r.main_average = static_cast<std::uint16_t>(5800 + random() % (random() % 8 ? 60 : 900));
+        r.sub_average = static_cast<std::uint16_t>(2950 + random() % (random() % 8 ? 20 : 200));
+        r.serial = static_cast<std::uint8_t>(random() % 4 ? 0 : random());
+        records.push_back(r);
+    }
+    return records;
+}
+
+// 2,000 records as a logger writes them: long runs a minute apart, now and
+// then 2 or 5 minutes, seconds that drift, a time set back, a new date and
+// a rise; and stretches of 20 records whose hour, minute or second bytes
+// are any bytes, digits past 9 too.
+std::vector<LogRecordFields> logged_records(std::mt19937& random)
+{
+    std::vector<LogRecordFields> records;
+    int day = 12, seconds = 0, odd_bytes_left = 0, odd_field = 0;
+    for (int i = 0; i < 2000; ++i) {
+        int event = static_cast<int>(random() % 200);
+        seconds += event < 4   ? 120
+                   : event < 6 ? 300
+                   : event < 9 ? 31 + static_cast<int>(random() % 59)
+                               : 60;
+        if (event == 9)
+            seconds -= 3600;
+        if (event == 10 || seconds >= 86400 || seconds < 0) {
+            ++day;
+            seconds = static_cast<int>(random() % 3600);
+        }
+        if (event == 11 && odd_bytes_left == 0) {
+            odd_bytes_left = 20;
+            odd_field = static_cast<int>(random() % 3);
+        }
+        LogRecordFields r;
+        r.month = 5;
+        r.day = day;
+        r.hour = seconds / 3600;
+        r.minute = seconds / 60 % 60;
+        r.second = seconds % 60;
+        if (odd_bytes_left > 0) {
+            --odd_bytes_left;
+            auto byte = static_cast<std::uint8_t>(random());
+            (odd_field == 0 ? r.raw_hour : odd_field == 1 ? r.raw_minute : r.raw_second) = byte;
+        }
+        r.main_average = static_cast<std::uint16_t>(6500 - i / 4 + (event == 12 ? 400 : 0));
+        r.sub_average = static_cast<std::uint16_t>(3000 - i / 40);
+        r.serial = static_cast<std::uint8_t>(random() % 4 ? 0 : random());
+        records.push_back(r);
+    }
+    return records;
+}
+
+}  // namespace
+
 // The reader's blocks are taken from their bytes, most records only
 // counted: the history is the one that taking each decoded record makes,
 // whatever the blocks, on random logs of rises, falls, dates that change
-// and come back, and times that go back.
+// and come back, and times that go back, scattered or as a logger writes
+// them.
 TEST(ChargesTest, BlocksTakeTheirRecordsAsOneByOne)
 {
     std::mt19937 random(17);
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        std::vector<LogRecordFields> records;
-        for (int i = 0; i < 400; ++i) {
-            LogRecordFields r;
-            r.month = 5;
-            r.day = 12 + static_cast<int>(random() % 3);
-            r.hour = static_cast<int>(random() % 24);
-            r.minute = static_cast<int>(random() % 60);
-            r.second = static_cast<int>(random() % 60);
-            r.main_average =
-                static_cast<std::uint16_t>(5800 + random() % (random() % 8 ? 60 : 900));
-            r.sub_average = static_cast<std::uint16_t>(2950 + random() % (random() % 8 ? 20 : 200));
-            r.serial = static_cast<std::uint8_t>(random() % 4 ? 0 : random());
-            records.push_back(r);
-        }
+        std::vector<LogRecordFields> records =
+            round % 2 == 0 ? scattered_records(random) : logged_records(random);
         const std::string log = log_of(records);
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(log.data());
         BatteryHistory one_by_one = empty_history({});
@@ -344,7 +400,7 @@ TEST(ChargesTest, BlocksTakeTheirRecordsAsOneByOne)
         BatteryHistory blocks = empty_history({});
         RecordFold fold = history_fold(blocks);
         for (std::size_t at = 0; at < records.size();) {
-            std::size_t count = std::min<std::size_t>(1 + random() % 90, records.size() - at);
+            std::size_t count = std::min<std::size_t>(1 + random() % 900, records.size() - at);
             fold.take(fold.whole, bytes + at * kLogRecordSize, count);
             at += count;
         }

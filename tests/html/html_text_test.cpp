@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -82,6 +83,39 @@ TEST(HtmlTextTest, TextAtTheEndOfItsMemory)
         std::copy(text.begin(), text.end(), block.get());
         EXPECT_EQ(escaped({block.get(), text.size()}), expected) << testing::PrintToString(text);
     }
+}
+
+std::string number(std::int64_t value)
+{
+    std::string page;
+    Output out;
+    capture_output(out, &page);
+    put_number(out, value);
+    flush_output(out);
+    return page;
+}
+
+// Every number as its digits alone, on either side of each field width
+// and past the widest field.
+TEST(HtmlTextTest, Numbers)
+{
+    const std::pair<std::int64_t, std::string> cases[] = {
+        {0, "0"},
+        {9, "9"},
+        {10, "10"},
+        {99, "99"},
+        {100, "100"},
+        {123456, "123456"},
+        {999999999, "999999999"},
+        {1000000000, "1000000000"},
+        {1234567890123, "1234567890123"},
+        {INT64_MAX, "9223372036854775807"},
+        {-1, "-1"},
+        {-120, "-120"},
+        {INT64_MIN, "-9223372036854775808"},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(number(value), expected) << value;
 }
 
 TEST(HtmlTextTest, Tenths)

@@ -149,13 +149,16 @@ TEST(PageChargesTest, EstimateOnlyFromThreeCompleteCharges)
 
 TEST(PageChargesTest, DataAddressesDecodeToTheCsvFiles)
 {
-    // Day counts that leave 0, 1 and 2 bytes over a group of three.
-    for (int days = 0; days < 6; ++days) {
+    // Day counts that leave 0, 1 and 2 bytes over a group of three, and
+    // 3,000 days, whose rows fill many pieces and buffers.
+    for (int days : {0, 1, 2, 3, 4, 5, 3000}) {
         SCOPED_TRACE(days);
         std::vector<LogRecordFields> records;
         for (int d = 0; d < days; ++d)
-            records.push_back({.day = 1 + d,
-                               .main_average = static_cast<std::uint16_t>(6000 + d),
+            records.push_back({.year = 1997 + d / 300,
+                               .month = 1 + d / 25 % 12,
+                               .day = 1 + d % 25,
+                               .main_average = static_cast<std::uint16_t>(6000 + d % 700 * (d % 3)),
                                .serial = static_cast<std::uint8_t>(d)});
         std::string log = log_of(records);
         WindowSettings window = window_of(8, 17, 5);

@@ -33,6 +33,7 @@ struct LogRecordFields {
     std::optional<std::uint8_t> raw_month = {};
     std::optional<std::uint8_t> raw_hour = {};
     std::optional<std::uint8_t> raw_minute = {};
+    std::optional<std::uint8_t> raw_second = {};
 };
 
 // The 20 bytes of one record.
@@ -57,6 +58,8 @@ inline std::string record_bytes(const LogRecordFields& r)
         b[kHourOffset] = *r.raw_hour;
     if (r.raw_minute)
         b[kMinuteOffset] = *r.raw_minute;
+    if (r.raw_second)
+        b[kSecondOffset] = *r.raw_second;
     return std::string(reinterpret_cast<const char*>(b), sizeof b);
 }
 
