@@ -12,25 +12,21 @@
 
 namespace {
 
-std::string escaped(std::string_view text)
+// What `put` writes of `value`, alone in a page.
+template <typename Value>
+std::string written(void (*put)(Output&, Value), Value value)
 {
     std::string page;
     Output out;
     capture_output(out, &page);
-    put_escaped(out, text);
+    put(out, value);
     flush_output(out);
     return page;
 }
 
-std::string tenths(std::int64_t value)
-{
-    std::string page;
-    Output out;
-    capture_output(out, &page);
-    put_tenths(out, value);
-    flush_output(out);
-    return page;
-}
+std::string escaped(std::string_view text) { return written(put_escaped, text); }
+std::string tenths(std::int64_t value) { return written(put_tenths, value); }
+std::string number(std::int64_t value) { return written(put_number, value); }
 
 TEST(HtmlTextTest, Escaping)
 {
@@ -83,16 +79,6 @@ TEST(HtmlTextTest, TextAtTheEndOfItsMemory)
         std::copy(text.begin(), text.end(), block.get());
         EXPECT_EQ(escaped({block.get(), text.size()}), expected) << testing::PrintToString(text);
     }
-}
-
-std::string number(std::int64_t value)
-{
-    std::string page;
-    Output out;
-    capture_output(out, &page);
-    put_number(out, value);
-    flush_output(out);
-    return page;
 }
 
 // Every number as its digits alone, on either side of each field width
