@@ -154,9 +154,7 @@ constexpr std::array<PercentCode, 256> kPercentCodes = [] {
 // encoded in place at the end of the output's buffer, each byte's code
 // copied whole and the end moved on by its length, with three bytes of
 // room a byte and one more for the last code's copy; the rows are encoded
-// half a buffer at a time (the benchmark log's page 47.5 million
-// instructions, now 45.8; with the inline put_text and put_number's
-// fields, 5.3 ms, now 3.7 ms).
+// half a buffer at a time, not row by row.
 void put_percent_encoded(Output& out, std::string_view bytes)
 {
     constexpr std::size_t kPieceSize = 4096;

@@ -89,14 +89,8 @@ void put_escaped(Output& out, std::string_view text)
 // takes 0.0306 s, against 0.0335 s copied through a room of their own.
 void put_number(Output& out, std::int64_t value)
 {
-    // As wide a field as its digits, so that a number of up to nine digits
-    // is written two digits at a time: the benchmark log's page took 50
-    // million instructions, now 47.5.
-    int digits = 1;
-    while (digits < kShortFieldWidth && value >= static_cast<std::int64_t>(power_of_ten(digits)))
-        ++digits;
     Line line = start_line(out);
-    append_number(line, value, digits);
+    append_number(line, value, 1);
     take_room(out, static_cast<std::size_t>(line.length));
 }
 
