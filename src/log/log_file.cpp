@@ -97,25 +97,25 @@ LogReading read_in_order_from_start(std::FILE* stream, const WindowSettings& win
 }
 
 // One thread's part of the log: the whole records from byte `first` to byte
-// `end`, and the days they make.
+// `end` (found by the thread that folds it), and the days they make.
 struct Stretch {
-    std::uint64_t first;
-    std::uint64_t end;
+    std::uint64_t first = 0;
+    std::uint64_t end = 0;
     DayList days;
     void* part = nullptr;  // of the program's RecordFold, when there is one
     LogReading reading = LogReading::complete;
 };
 
 // Merges the records of [first, end) of the log into `days`, and takes
-// them into `part` of `fold` when both are given, read by position in
-// blocks. A log that ends early (cut while it is read) ends the stretch
-// there.
+// them into `part` of `fold` when both are given, read by position into
+// `block` (kBlockSize bytes). A log that ends early (cut while it is read)
+// ends the stretch there.
 LogReading fold_stretch(std::FILE* stream, std::uint64_t first, std::uint64_t end,
                         const WindowSettings& window, DayList& days,
-                        const RecordFold* fold = nullptr, void* part = nullptr)
+                        std::vector<std::uint8_t>& block, const RecordFold* fold = nullptr,
+                        void* part = nullptr)
 {
     try {
-        std::vector<std::uint8_t> block(kBlockSize);
         for (std::uint64_t offset = first; offset < end;) {
             std::size_t wanted =
                 static_cast<std::size_t>(std::min<std::uint64_t>(kBlockSize, end - offset));
@@ -137,6 +137,20 @@ LogReading fold_stretch(std::FILE* stream, std::uint64_t first, std::uint64_t en
     return LogReading::complete;
 }
 
+// fold_stretch with a block of its own.
+LogReading fold_stretch_alone(std::FILE* stream, std::uint64_t first, std::uint64_t end,
+                              const WindowSettings& window, DayList& days,
+                              const RecordFold* fold = nullptr, void* part = nullptr)
+{
+    std::vector<std::uint8_t> block;
+    try {
+        block.resize(kBlockSize);
+    } catch (const std::bad_alloc&) {
+        return LogReading::no_memory;
+    }
+    return fold_stretch(stream, first, end, window, days, block, fold, part);
+}
+
 // Records read at a time while looking for a date change, which seldom lies
 // a block away: reading whole blocks held up the start of the threads by
 // 1.4 ms on 60 stretches.
@@ -144,14 +158,14 @@ constexpr std::size_t kRecordsPerLook = kRecordsPerRead / 8;
 
 // The first record from byte `offset` on (a record's start, after the
 // first) whose date bytes differ from those of the record before it, looked
-// for within one block; `offset` itself when there is none so near, or the
-// search cannot read. A stretch that starts there seldom shares a date with
-// the one before it.
-std::uint64_t next_date_start(std::FILE* stream, std::uint64_t offset, std::uint64_t end,
+// for within one block and before `limit`; `offset` itself when there is
+// none so near, or the search cannot read. A stretch that starts there
+// seldom shares a date with the one before it.
+std::uint64_t next_date_start(std::FILE* stream, std::uint64_t offset, std::uint64_t limit,
                               std::vector<std::uint8_t>& block)
 {
     std::uint64_t at = offset - kLogRecordSize;
-    const std::uint64_t last = std::min<std::uint64_t>(end, at + kBlockSize);
+    const std::uint64_t last = std::min<std::uint64_t>(limit, at + kBlockSize);
     std::optional<std::uint32_t> previous;
     while (at < last) {
         std::size_t wanted = static_cast<std::size_t>(
@@ -170,67 +184,77 @@ std::uint64_t next_date_start(std::FILE* stream, std::uint64_t offset, std::uint
     return offset;
 }
 
-// `threads` stretches of the `records` whole records of the log, in order,
-// each starting where the date changes near its share's start.
-std::vector<Stretch> stretches_of(std::FILE* stream, std::uint64_t records, int threads)
+// The byte where stretch `k` of the `count` stretches of the log's
+// `records` whole records starts (`count` for the log's end): where the
+// date changes near the start of its share of the records. It lies before
+// the next share's start, so that the stretches follow in order however
+// small the shares. Each stretch's thread finds its own start and end:
+// found for all stretches before the threads started, they held up the
+// reading by 0.6-1.0 ms of 17 on 60 stretches.
+std::uint64_t stretch_start(std::FILE* stream, std::uint64_t records, std::size_t count,
+                            std::size_t k, std::vector<std::uint8_t>& block)
 {
-    std::vector<Stretch> stretches(static_cast<std::size_t>(threads));
-    std::vector<std::uint8_t> block(kBlockSize);
-    const std::uint64_t end = records * kLogRecordSize;
-    std::uint64_t first = 0;
-    for (int k = 0; k < threads; ++k) {
-        stretches[k].first = first;
-        std::uint64_t share =
-            records * static_cast<std::uint64_t>(k + 1) / threads * kLogRecordSize;
-        first = k + 1 == threads
-                    ? end
-                    : std::max(first, share > 0 ? next_date_start(stream, share, end, block) : 0);
-        stretches[k].end = first;
-    }
-    return stretches;
+    auto share_start = [&](std::size_t share) {
+        return records * share / count * kLogRecordSize;
+    };
+    if (k == 0 || k == count)
+        return share_start(k);
+    return next_date_start(stream, share_start(k), share_start(k + 1), block);
 }
 
-// Folds stretch `k` into its own list (the first into `days`), lending
-// that list `columns`, a copy of the column table of `days` that the
-// thread makes once: copied for every stretch before the threads start,
-// the tables held up the reading by 1.8 ms of 16 on 60 stretches.
-void fold_one_stretch(std::FILE* stream, const WindowSettings& window, DayList& days,
-                      std::vector<Stretch>& stretches, std::size_t k, const RecordFold* fold,
-                      std::vector<std::int8_t>& columns)
+// What a thread keeps from one stretch to the next: the block it reads
+// into, and its copy of the column table of the whole day list (copied for
+// every stretch before the threads started, the tables held up the reading
+// by 1.8 ms of 16 on 60 stretches).
+struct ThreadBuffers {
+    std::vector<std::uint8_t> block;
+    std::vector<std::int8_t> columns;
+};
+
+// Finds where stretch `k` starts and ends, and folds it into its own list
+// (the first into `days`).
+void fold_one_stretch(std::FILE* stream, std::uint64_t records, const WindowSettings& window,
+                      DayList& days, std::vector<Stretch>& stretches, std::size_t k,
+                      const RecordFold* fold, ThreadBuffers& buffers)
 {
     Stretch& s = stretches[k];
-    if (k == 0) {
-        s.reading = fold_stretch(stream, s.first, s.end, window, days, fold, s.part);
-        return;
-    }
     try {
-        if (columns.empty())
-            columns = days.column_of_time_bytes;
+        if (buffers.block.empty())
+            buffers.block.resize(kBlockSize);
+        if (k > 0 && buffers.columns.empty())
+            buffers.columns = days.column_of_time_bytes;
     } catch (const std::bad_alloc&) {
         s.reading = LogReading::no_memory;
         return;
     }
-    s.days.column_of_time_bytes.swap(columns);
+    s.first = stretch_start(stream, records, stretches.size(), k, buffers.block);
+    s.end = stretch_start(stream, records, stretches.size(), k + 1, buffers.block);
+    if (k == 0) {
+        s.reading = fold_stretch(stream, s.first, s.end, window, days, buffers.block, fold, s.part);
+        return;
+    }
+    s.days.column_of_time_bytes.swap(buffers.columns);
     s.days.columns_window = days.columns_window;
-    s.reading = fold_stretch(stream, s.first, s.end, window, s.days, fold, s.part);
-    s.days.column_of_time_bytes.swap(columns);
+    s.reading = fold_stretch(stream, s.first, s.end, window, s.days, buffers.block, fold, s.part);
+    s.days.column_of_time_bytes.swap(buffers.columns);
 }
 
-// Folds the stretches on `threads` threads, this one among them, each
-// taking the next stretch not yet taken, so that a thread slowed by other
-// work holds up no more than its stretch. Where no more threads can be
-// started, those started fold the rest.
-LogReading fold_stretches(std::FILE* stream, const WindowSettings& window, DayList& days,
-                          std::vector<Stretch>& stretches, int threads, const RecordFold* fold)
+// Folds the stretches of the log's `records` on `threads` threads, this one
+// among them, each taking the next stretch not yet taken, so that a thread
+// slowed by other work holds up no more than its stretch. Where no more
+// threads can be started, those started fold the rest.
+LogReading fold_stretches(std::FILE* stream, std::uint64_t records, const WindowSettings& window,
+                          DayList& days, std::vector<Stretch>& stretches, int threads,
+                          const RecordFold* fold)
 {
     merge_log_records(days, nullptr, 0, window);  // makes the column table of `days`
     if (days.column_of_time_bytes.empty())        // which the threads copy, not make
         return LogReading::no_memory;
     std::atomic<std::size_t> next{0};
     auto fold_taken = [&] {
-        std::vector<std::int8_t> columns;
+        ThreadBuffers buffers;
         for (std::size_t k; (k = next.fetch_add(1)) < stretches.size();)
-            fold_one_stretch(stream, window, days, stretches, k, fold, columns);
+            fold_one_stretch(stream, records, window, days, stretches, k, fold, buffers);
     };
     std::vector<std::thread> workers;
     workers.reserve(static_cast<std::size_t>(threads));  // so that adding one cannot throw
@@ -264,7 +288,7 @@ LogReading take_stretches(std::FILE* stream, const WindowSettings& window, DayLi
         if (merge == DayMerge::no_memory)
             return LogReading::no_memory;
         if (merge == DayMerge::dates_shared) {
-            LogReading reading = fold_stretch(stream, s.first, s.end, window, days);
+            LogReading reading = fold_stretch_alone(stream, s.first, s.end, window, days);
             if (reading != LogReading::complete)
                 return reading;
         }
@@ -327,12 +351,11 @@ LogReading read_in_stretches(std::FILE* stream, std::uint64_t records, int threa
 {
     LogReading reading;
     {
-        std::vector<Stretch> stretches =
-            stretches_of(stream, records, stretch_count(records, threads));
+        std::vector<Stretch> stretches(static_cast<std::size_t>(stretch_count(records, threads)));
         GivenParts parts{stretches, fold};
         try {
             give_parts(stretches, fold);
-            reading = fold_stretches(stream, window, days, stretches, threads, fold);
+            reading = fold_stretches(stream, records, window, days, stretches, threads, fold);
         } catch (const std::bad_alloc&) {
             reading = LogReading::no_memory;
         }
@@ -349,8 +372,8 @@ LogReading read_in_stretches(std::FILE* stream, std::uint64_t records, int threa
     days = DayList();
     if (fold)
         fold->clear(fold->whole);
-    return fold_stretch(stream, 0, records * kLogRecordSize, window, days, fold,
-                        fold ? fold->whole : nullptr);
+    return fold_stretch_alone(stream, 0, records * kLogRecordSize, window, days, fold,
+                              fold ? fold->whole : nullptr);
 }
 
 // Whether the log's first block holds few records a date: taking a stretch's
