@@ -243,6 +243,11 @@ void fold_one_stretch(std::FILE* stream, std::uint64_t records, const WindowSett
 // among them, each taking the next stretch not yet taken, so that a thread
 // slowed by other work holds up no more than its stretch. Where no more
 // threads can be started, those started fold the rest.
+//
+// Each thread keeps to a processor of its own, this one to the one it is
+// on: left to the system, two shared one for milliseconds while others
+// stood idle. Kept apart, battrep -2 on the benchmark log took 0.0147 s,
+// not 0.0200 s, on 15 cores, and 0.0176 s, not 0.0203 s, on 8.
 LogReading fold_stretches(std::FILE* stream, std::uint64_t records, const WindowSettings& window,
                           DayList& days, std::vector<Stretch>& stretches, int threads,
                           const RecordFold* fold)
@@ -250,8 +255,13 @@ LogReading fold_stretches(std::FILE* stream, std::uint64_t records, const Window
     merge_log_records(days, nullptr, 0, window);  // makes the column table of `days`
     if (days.column_of_time_bytes.empty())        // which the threads copy, not make
         return LogReading::no_memory;
+    std::vector<int> processors;
+    if (threads <= usable_cores())
+        processors = processors_from_here();
     std::atomic<std::size_t> next{0};
-    auto fold_taken = [&] {
+    auto fold_taken = [&](int thread) {
+        if (!processors.empty())
+            keep_on_processor(processors[static_cast<std::size_t>(thread) % processors.size()]);
         ThreadBuffers buffers;
         for (std::size_t k; (k = next.fetch_add(1)) < stretches.size();)
             fold_one_stretch(stream, records, window, days, stretches, k, fold, buffers);
@@ -260,14 +270,16 @@ LogReading fold_stretches(std::FILE* stream, std::uint64_t records, const Window
     workers.reserve(static_cast<std::size_t>(threads));  // so that adding one cannot throw
     for (int k = 1; k < threads; ++k) {
         try {
-            workers.emplace_back(fold_taken);
+            workers.emplace_back(fold_taken, k);
         } catch (const std::exception&) {  // no thread (system_error) or no memory for one
             break;
         }
     }
-    fold_taken();
+    fold_taken(0);
     for (std::thread& worker : workers)
         worker.join();
+    if (!processors.empty())
+        run_on_processors(processors);
     return stretches[0].reading;
 }
 

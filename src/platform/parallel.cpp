@@ -62,6 +62,12 @@ int usable_cores()
     return count > 0 ? count : 1;
 }
 
+std::vector<int> processors_from_here() { return {}; }
+
+void keep_on_processor(int) {}
+
+void run_on_processors(const std::vector<int>&) {}
+
 #else
 
 std::optional<std::uint64_t> positional_size(std::FILE* stream)
@@ -100,6 +106,50 @@ int usable_cores()
     unsigned cores = std::thread::hardware_concurrency();
     return cores > 0 ? static_cast<int>(cores) : 1;
 }
+
+#ifdef __linux__
+
+std::vector<int> processors_from_here()
+{
+    std::vector<int> processors;
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return processors;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed))
+            processors.push_back(cpu);
+    auto here = std::find(processors.begin(), processors.end(), sched_getcpu());
+    if (here != processors.end())
+        std::rotate(processors.begin(), here, processors.end());
+    return processors;
+}
+
+void keep_on_processor(int processor)
+{
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(processor, &one);
+    sched_setaffinity(0, sizeof one, &one);
+}
+
+void run_on_processors(const std::vector<int>& processors)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int processor : processors)
+        CPU_SET(processor, &set);
+    sched_setaffinity(0, sizeof set, &set);
+}
+
+#else
+
+std::vector<int> processors_from_here() { return {}; }
+
+void keep_on_processor(int) {}
+
+void run_on_processors(const std::vector<int>&) {}
+
+#endif
 
 #endif
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 // The size of the file behind `stream` when it can be read by position;
 // nothing for a pipe, a device or a stream of no file.
@@ -26,6 +27,17 @@ std::optional<std::size_t> read_at(std::FILE* stream, std::uint64_t offset, void
 
 // The processors this process may run on, at least 1.
 int usable_cores();
+
+// The processors the calling thread may run on, from the one it runs on now
+// and round, for the threads of a reading to keep to one each. Empty where
+// threads are left where the system puts them (systems other than Linux).
+std::vector<int> processors_from_here();
+
+// Keeps the calling thread on `processor` alone, until run_on_processors.
+void keep_on_processor(int processor);
+
+// Lets the calling thread run on any of `processors` again.
+void run_on_processors(const std::vector<int>& processors);
 
 // The most threads BATTREP_THREADS may ask for.
 constexpr int kMostThreads = 1024;

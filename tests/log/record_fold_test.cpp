@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include "log/log_file.h"
 #include "log/record.h"
 #include "settings/window.h"
@@ -128,3 +132,22 @@ TEST(RecordFold, EveryThreadCountTakesTheRecordsAsOnePass)
     }
     std::filesystem::remove(path);
 }
+
+#ifdef __linux__
+// The reading's threads keep to processors of their own, this one too while
+// it folds: afterwards it may run on every processor it could before.
+TEST(RecordFold, TheReadingThreadGetsItsProcessorsBack)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "battrep-record-fold-cores.log").string();
+    std::mt19937 random(5);
+    std::ofstream(path, std::ios::binary) << random_log(random, 3, 100);
+    cpu_set_t before, after;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    std::size_t days = 0;
+    read_rises(path, 2, days);
+    ASSERT_EQ(sched_getaffinity(0, sizeof after, &after), 0);
+    EXPECT_TRUE(CPU_EQUAL(&before, &after));
+    std::filesystem::remove(path);
+}
+#endif
