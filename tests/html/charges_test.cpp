@@ -172,12 +172,19 @@ std::vector<BatteryPeriod> charges_of(const std::vector<int>& records_each)
 
 TEST(ChargesTest, EstimateFromThreeCompleteCharges)
 {
+    // 40 complete charges of 2 to 41 records, out of order (17 k mod 41,
+    // plus one), then one of 10: the median lies between 21 and 22 records.
+    std::vector<int> scrambled;
+    for (int k = 1; k <= 40; ++k)
+        scrambled.push_back(17 * k % 41 + 1);
+    scrambled.push_back(10);
     const struct {
         std::vector<int> records_each;
         bool known;
         std::int64_t median;  // running minutes at 5 minutes a record
         std::int64_t left;
     } cases[] = {
+        {scrambled, true, 107, 57},
         {{40}, false, 0, 0},
         {{40, 60, 10}, false, 0, 0},             // two complete
         {{40, 60, 20, 10}, true, 200, 150},      // 20, 40, 60: the middle one
