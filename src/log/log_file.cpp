@@ -247,7 +247,10 @@ void fold_one_stretch(std::FILE* stream, std::uint64_t records, const WindowSett
 // Each thread keeps to a processor of its own, this one to the one it is
 // on: left to the system, two shared one for milliseconds while others
 // stood idle. Kept apart, battrep -2 on the benchmark log took 0.0147 s,
-// not 0.0200 s, on 15 cores, and 0.0176 s, not 0.0203 s, on 8.
+// not 0.0200 s, on 15 cores, and 0.0176 s, not 0.0203 s, on 8. And they
+// start folding once all have been started: started while the first ones
+// already folded, the last were held up by milliseconds (one thread's
+// stack took 3.8 ms to map), and battrep -2 took 0.0167 s, not 0.0147 s.
 LogReading fold_stretches(std::FILE* stream, std::uint64_t records, const WindowSettings& window,
                           DayList& days, std::vector<Stretch>& stretches, int threads,
                           const RecordFold* fold)
@@ -259,9 +262,12 @@ LogReading fold_stretches(std::FILE* stream, std::uint64_t records, const Window
     if (threads <= usable_cores())
         processors = processors_from_here();
     std::atomic<std::size_t> next{0};
+    std::atomic<bool> all_started{false};
     auto fold_taken = [&](int thread) {
         if (!processors.empty())
             keep_on_processor(processors[static_cast<std::size_t>(thread) % processors.size()]);
+        while (!all_started.load(std::memory_order_acquire))
+            std::this_thread::yield();
         ThreadBuffers buffers;
         for (std::size_t k; (k = next.fetch_add(1)) < stretches.size();)
             fold_one_stretch(stream, records, window, days, stretches, k, fold, buffers);
@@ -275,6 +281,7 @@ LogReading fold_stretches(std::FILE* stream, std::uint64_t records, const Window
             break;
         }
     }
+    all_started.store(true, std::memory_order_release);
     fold_taken(0);
     for (std::thread& worker : workers)
         worker.join();
