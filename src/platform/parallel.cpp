@@ -62,12 +62,6 @@ int usable_cores()
     return count > 0 ? count : 1;
 }
 
-std::vector<int> processors_from_here() { return {}; }
-
-void keep_on_processor(int) {}
-
-void run_on_processors(const std::vector<int>&) {}
-
 #else
 
 std::optional<std::uint64_t> positional_size(std::FILE* stream)
@@ -107,6 +101,8 @@ int usable_cores()
     return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
+#endif
+
 #ifdef __linux__
 
 std::vector<int> processors_from_here()
@@ -141,15 +137,13 @@ void run_on_processors(const std::vector<int>& processors)
     sched_setaffinity(0, sizeof set, &set);
 }
 
-#else
+#else  // threads are left where the system puts them
 
 std::vector<int> processors_from_here() { return {}; }
 
 void keep_on_processor(int) {}
 
 void run_on_processors(const std::vector<int>&) {}
-
-#endif
 
 #endif
 
