@@ -244,13 +244,16 @@ void fold_one_stretch(std::FILE* stream, std::uint64_t records, const WindowSett
 // slowed by other work holds up no more than its stretch. Where no more
 // threads can be started, those started fold the rest.
 //
-// Each thread keeps to a processor of its own, this one to the one it is
-// on: left to the system, two shared one for milliseconds while others
-// stood idle. Kept apart, battrep -2 on the benchmark log took 0.0147 s,
-// not 0.0200 s, on 15 cores, and 0.0176 s, not 0.0203 s, on 8. And they
-// start folding once all have been started: started while the first ones
-// already folded, the last were held up by milliseconds (one thread's
-// stack took 3.8 ms to map), and battrep -2 took 0.0167 s, not 0.0147 s.
+// When there is a processor for each, each thread keeps to one of its own,
+// this one to the one it is on: left to the system, two shared one for
+// milliseconds while others stood idle. Kept apart, battrep -2 on the
+// benchmark log took 0.0147 s, not 0.0200 s, on 15 cores, and 0.0176 s,
+// not 0.0203 s, on 8. And they start folding once all have been started:
+// started while the first ones already folded, the last were held up by
+// milliseconds (one thread's stack took 3.8 ms to map), and battrep -2 took
+// 0.0167 s, not 0.0147 s. More threads than processors would only take
+// the processors from the one starting them (1,024 threads on a small
+// log: 0.21 s waiting, 0.11 s not).
 LogReading fold_stretches(std::FILE* stream, std::uint64_t records, const WindowSettings& window,
                           DayList& days, std::vector<Stretch>& stretches, int threads,
                           const RecordFold* fold)
@@ -258,11 +261,12 @@ LogReading fold_stretches(std::FILE* stream, std::uint64_t records, const Window
     merge_log_records(days, nullptr, 0, window);  // makes the column table of `days`
     if (days.column_of_time_bytes.empty())        // which the threads copy, not make
         return LogReading::no_memory;
+    const bool processor_each = threads <= usable_cores();
     std::vector<int> processors;
-    if (threads <= usable_cores())
+    if (processor_each)
         processors = processors_from_here();
     std::atomic<std::size_t> next{0};
-    std::atomic<bool> all_started{false};
+    std::atomic<bool> all_started{!processor_each};  // more threads wait for none
     auto fold_taken = [&](int thread) {
         if (!processors.empty())
             keep_on_processor(processors[static_cast<std::size_t>(thread) % processors.size()]);
