@@ -184,22 +184,36 @@ std::uint64_t next_date_start(std::FILE* stream, std::uint64_t offset, std::uint
     return offset;
 }
 
-// The byte where stretch `k` of the `count` stretches of the log's
-// `records` whole records starts (`count` for the log's end): where the
-// date changes near the start of its share of the records. It lies before
-// the next share's start, so that the stretches follow in order however
-// small the shares. Each stretch's thread finds its own start and end:
-// found for all stretches before the threads started, they held up the
-// reading by 0.6-1.0 ms of 17 on 60 stretches.
-std::uint64_t stretch_start(std::FILE* stream, std::uint64_t records, std::size_t count,
+// Where each stretch after the first starts, as the byte plus one (0 until
+// it is found), one more for the log's end. A start is found by the first
+// of two threads to need it, the stretch's own or that of the stretch
+// before (for its end), and the other takes what it found: both take the
+// same byte even when the log is cut while it is read.
+using StretchStarts = std::vector<std::atomic<std::uint64_t>>;
+
+// The byte where stretch `k` of the log's `records` whole records starts
+// (k == the stretches' count for the log's end): where the date changes
+// near the start of its share of the records. It lies before the next
+// share's start, so that the stretches follow in order however small the
+// shares. Found on the threads: found for all stretches before the threads
+// started, the starts held up the reading by 0.6-1.0 ms of 17 on 60
+// stretches.
+std::uint64_t stretch_start(std::FILE* stream, std::uint64_t records, StretchStarts& starts,
                             std::size_t k, std::vector<std::uint8_t>& block)
 {
+    const std::size_t count = starts.size() - 1;
     auto share_start = [&](std::size_t share) {
         return records * share / count * kLogRecordSize;
     };
     if (k == 0 || k == count)
         return share_start(k);
-    return next_date_start(stream, share_start(k), share_start(k + 1), block);
+    std::uint64_t found = starts[k].load(std::memory_order_acquire);
+    if (found != 0)
+        return found - 1;
+    std::uint64_t start = next_date_start(stream, share_start(k), share_start(k + 1), block);
+    if (!starts[k].compare_exchange_strong(found, start + 1, std::memory_order_acq_rel))
+        return found - 1;  // the other thread's
+    return start;
 }
 
 // What a thread keeps from one stretch to the next: the block it reads
@@ -214,8 +228,8 @@ struct ThreadBuffers {
 // Finds where stretch `k` starts and ends, and folds it into its own list
 // (the first into `days`).
 void fold_one_stretch(std::FILE* stream, std::uint64_t records, const WindowSettings& window,
-                      DayList& days, std::vector<Stretch>& stretches, std::size_t k,
-                      const RecordFold* fold, ThreadBuffers& buffers)
+                      DayList& days, std::vector<Stretch>& stretches, StretchStarts& starts,
+                      std::size_t k, const RecordFold* fold, ThreadBuffers& buffers)
 {
     Stretch& s = stretches[k];
     try {
@@ -227,8 +241,8 @@ void fold_one_stretch(std::FILE* stream, std::uint64_t records, const WindowSett
         s.reading = LogReading::no_memory;
         return;
     }
-    s.first = stretch_start(stream, records, stretches.size(), k, buffers.block);
-    s.end = stretch_start(stream, records, stretches.size(), k + 1, buffers.block);
+    s.first = stretch_start(stream, records, starts, k, buffers.block);
+    s.end = stretch_start(stream, records, starts, k + 1, buffers.block);
     if (k == 0) {
         s.reading = fold_stretch(stream, s.first, s.end, window, days, buffers.block, fold, s.part);
         return;
@@ -265,6 +279,7 @@ LogReading fold_stretches(std::FILE* stream, std::uint64_t records, const Window
     std::vector<int> processors;
     if (processor_each)
         processors = processors_from_here();
+    StretchStarts starts(stretches.size() + 1);
     std::atomic<std::size_t> next{0};
     std::atomic<bool> all_started{!processor_each};  // more threads wait for none
     auto fold_taken = [&](int thread) {
@@ -274,7 +289,7 @@ LogReading fold_stretches(std::FILE* stream, std::uint64_t records, const Window
             std::this_thread::yield();
         ThreadBuffers buffers;
         for (std::size_t k; (k = next.fetch_add(1)) < stretches.size();)
-            fold_one_stretch(stream, records, window, days, stretches, k, fold, buffers);
+            fold_one_stretch(stream, records, window, days, stretches, starts, k, fold, buffers);
     };
     std::vector<std::thread> workers;
     workers.reserve(static_cast<std::size_t>(threads));  // so that adding one cannot throw
