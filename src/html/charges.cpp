@@ -43,16 +43,20 @@ void add_spacings(SpacingCounts& spacing, int minutes, std::uint64_t count)
         spacing.of_minutes[minutes] += count;
 }
 
+// Counts `count` pairs of records of one date, each `seconds` apart.
+void add_pairs(SpacingCounts& spacing, int seconds, std::uint64_t count)
+{
+    if (seconds <= 0)
+        return;
+    spacing.measured += count;
+    add_spacings(spacing, (seconds + 30) / 60, count);
+}
+
 void count_spacing(SpacingCounts& spacing, const DecodedRecord& previous,
                    const DecodedRecord& record)
 {
-    if (!(record.date == previous.date))
-        return;
-    std::int64_t seconds = seconds_of_day(record) - seconds_of_day(previous);
-    if (seconds <= 0)
-        return;
-    ++spacing.measured;
-    add_spacings(spacing, static_cast<int>((seconds + 30) / 60), 1);
+    if (record.date == previous.date)
+        add_pairs(spacing, static_cast<int>(seconds_of_day(record) - seconds_of_day(previous)), 1);
 }
 
 }  // namespace
@@ -82,22 +86,22 @@ void take_record(BatteryHistory& history, const DecodedRecord& record)
 
 namespace {
 
-// The seconds of the day of a record's time bytes, as two tables give
-// them: of its hour byte, and of its minute and second bytes read as one
-// little-endian number; and the serial-use units of a serial-use byte.
+// What a record's bytes count for, from tables: the seconds of the day of
+// its time bytes (of its hour byte, and of its minute and second bytes read
+// as one little-endian number), and the units of its serial-use byte.
 // With them, and the pairs of a run counted by their distance in seconds,
 // battrep-html --csv months on the benchmark log took 0.117 s on one
 // thread, now 0.095 s (0.030 s on 8 cores, now 0.024 s).
-struct TimeSeconds {
+struct ByteTables {
     std::array<int, 256> of_hour;
     std::array<std::uint16_t, 1 << 16> of_minute_and_second;
     std::array<std::uint8_t, 256> units_of_serial;
 };
 
-const TimeSeconds& time_seconds()
+const ByteTables& byte_tables()
 {
-    static const TimeSeconds tables = [] {
-        TimeSeconds made;
+    static const ByteTables tables = [] {
+        ByteTables made;
         for (int byte = 0; byte < 256; ++byte)
             made.of_hour[byte] = bcd_value(static_cast<std::uint8_t>(byte)) * 3600;
         for (int bytes = 0; bytes < 1 << 16; ++bytes)
@@ -111,19 +115,10 @@ const TimeSeconds& time_seconds()
     return tables;
 }
 
-int seconds_of_bytes(const TimeSeconds& tables, const std::uint8_t* record)
+int seconds_of_bytes(const ByteTables& tables, const std::uint8_t* record)
 {
     return tables.of_hour[record[kHourOffset]] +
            tables.of_minute_and_second[record[kMinuteOffset] | record[kSecondOffset] << 8];
-}
-
-// Counts `count` pairs of records of one date, each `seconds` apart.
-void add_pairs(SpacingCounts& spacing, int seconds, std::uint64_t count)
-{
-    if (seconds <= 0)
-        return;
-    spacing.measured += count;
-    add_spacings(spacing, (seconds + 30) / 60, count);
 }
 
 std::uint64_t records_between(const std::uint8_t* first, const std::uint8_t* end)
@@ -136,7 +131,7 @@ std::uint64_t records_between(const std::uint8_t* first, const std::uint8_t* end
 // battery), as take_record would: counted straight from their bytes into
 // locals, the periods brought up to date once, their last record decoded
 // once. Returns the end of the run.
-const std::uint8_t* take_run(BatteryHistory& history, const TimeSeconds& tables,
+const std::uint8_t* take_run(BatteryHistory& history, const ByteTables& tables,
                              const std::uint8_t* run, const std::uint8_t* end)
 {
     const int main_rise = history.thresholds.main_rise;
@@ -190,7 +185,7 @@ const std::uint8_t* take_run(BatteryHistory& history, const TimeSeconds& tables,
 void take_block(void* history, const std::uint8_t* records, std::size_t count)
 {
     auto& taker = *static_cast<BatteryHistory*>(history);
-    const TimeSeconds& tables = time_seconds();
+    const ByteTables& tables = byte_tables();
     const std::uint8_t* end = records + count * kLogRecordSize;
     for (const std::uint8_t* record = records; record != end;) {
         take_record(taker, decode_log_record(record));
