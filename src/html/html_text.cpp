@@ -103,12 +103,13 @@ void put_date(Output& out, const Date& date)
 
 namespace {
 
-// `magnitude` / 10 with its decimal, after a "-" when `negative`; the
-// decimal is left out when it is 0 and `bare_whole` is set.
-void put_tenths_of(Output& out, bool negative, std::int64_t magnitude, bool bare_whole)
+// `tenths` / 10 with its decimal; the decimal is left out when it is 0
+// and `bare_whole` is set.
+void put_tenths_of(Output& out, std::int64_t tenths, bool bare_whole)
 {
+    std::int64_t magnitude = tenths < 0 ? -tenths : tenths;
     Line line = start_line(out);
-    if (negative)
+    if (tenths < 0)
         append_text(line, "-");
     append_number(line, magnitude / 10, 1);
     if (!bare_whole || magnitude % 10 != 0) {
@@ -122,12 +123,12 @@ void put_tenths_of(Output& out, bool negative, std::int64_t magnitude, bool bare
 
 void put_tenths(Output& out, std::int64_t tenths)
 {
-    put_tenths_of(out, tenths < 0, tenths < 0 ? -tenths : tenths, true);
+    put_tenths_of(out, tenths, true);
 }
 
 void put_decimal_tenths(Output& out, std::int64_t tenths)
 {
-    put_tenths_of(out, tenths < 0, tenths < 0 ? -tenths : tenths, false);
+    put_tenths_of(out, tenths, false);
 }
 
 void put_clock(Output& out, int hour, int minute, int second)
