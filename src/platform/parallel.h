@@ -1,5 +1,6 @@
 // What reading one log on several threads needs of the system: reads by
-// position, the cores the process may use, and the BATTREP_THREADS setting.
+// position, the cores the process may use, keeping each thread to a
+// processor of its own (on Linux), and the BATTREP_THREADS setting.
 //
 // A regular file (on Windows, a disk file) can be read at any offset by
 // several threads at once, none moving a position that the others use. A
