@@ -807,11 +807,10 @@ void put_charge_bar_title(Output& out, const PeriodSpan& charges, std::size_t i,
 
 }  // namespace
 
-void put_battery_chart(Output& out, const DayList& list, const PeriodSpan& charges,
+void put_battery_chart(Output& out, const PlacedDays& placed, const PeriodSpan& charges,
                        const PeriodSpan& sub_batteries)
 {
     BatteryPeriods periods = {charges, sub_batteries};
-    PlacedDays placed = placed_days_of(list);
     if (placed.days.empty())
         return;
     std::int64_t first = placed.days.front().day_number, last = placed.days.back().day_number;
@@ -826,9 +825,8 @@ void put_battery_chart(Output& out, const DayList& list, const PeriodSpan& charg
                        "直近 60 日 last 60 days", periods);
 }
 
-void put_heat_map(Output& out, const DayList& list, const WindowSettings& window)
+void put_heat_map(Output& out, const PlacedDays& placed, const WindowSettings& window)
 {
-    PlacedDays placed = placed_days_of(list);
     const PlacedDay* day = placed.days.data();
     const PlacedDay* end = day + placed.days.size();
     while (day != end) {
@@ -852,9 +850,9 @@ void put_heat_map_key(Output& out)
     put_text(out, "</p>\n");
 }
 
-void put_daily_use_chart(Output& out, const DayList& list, const WindowSettings& window, int days)
+void put_daily_use_chart(Output& out, const PlacedDays& placed, const WindowSettings& window,
+                         int days)
 {
-    PlacedDays placed = placed_days_of(list);
     if (placed.days.empty())
         return;
     std::int64_t last = placed.days.back().day_number;

@@ -30,6 +30,7 @@
 #include <string_view>
 
 #include "html/charges.h"
+#include "html/page_calendar.h"
 #include "html/page_figures.h"
 #include "log/day_list.h"
 #include "platform/output.h"
@@ -38,12 +39,13 @@
 // Days the daily use chart shows unless the page is given a range.
 constexpr int kDailyUseDays = 56;
 
-void put_battery_chart(Output& out, const DayList& list, const PeriodSpan& charges,
+void put_battery_chart(Output& out, const PlacedDays& placed, const PeriodSpan& charges,
                        const PeriodSpan& sub_batteries);
-void put_heat_map(Output& out, const DayList& list, const WindowSettings& window);
+void put_heat_map(Output& out, const PlacedDays& placed, const WindowSettings& window);
 // The legend of the heat map's shades, as HTML.
 void put_heat_map_key(Output& out);
-void put_daily_use_chart(Output& out, const DayList& list, const WindowSettings& window, int days);
+void put_daily_use_chart(Output& out, const PlacedDays& placed, const WindowSettings& window,
+                         int days);
 void put_hours_of_use_chart(Output& out, const PageFigures& figures, const WindowSettings& window);
 // One bar per charge, in order, as high as its running hours, numbered
 // below; past 249 charges, where a bar would be narrower than 4 pixels,

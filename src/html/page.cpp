@@ -212,7 +212,7 @@ void put_battery_section(Output& out, const PageDays& days)
 {
     put_section_start(out, "battery", "バッテリ電圧", "Battery volts");
     put_text(out, "<div class=\"scroll\">\n");
-    put_battery_chart(out, days.list, days.charges, days.sub_batteries);
+    put_battery_chart(out, days.placed, days.charges, days.sub_batteries);
     put_text(out, "</div>\n</section>\n");
 }
 
@@ -247,7 +247,7 @@ void put_daily_use_section(Output& out, const PageInput& input, const PageDays& 
     put_subheading(out, "日ごとの使用時間", "Running hours, day by day");
     put_heat_map_key(out);
     put_text(out, "<div class=\"scroll\">\n");
-    put_heat_map(out, days.list, input.window);
+    put_heat_map(out, days.placed, input.window);
     put_text(out, "</div>\n");
     int shown = daily_use_days(input, days);
     put_subheading(out, shown == kDailyUseDays ? "直近 8 週間の時間帯" : "期間の時間帯",
@@ -257,7 +257,7 @@ void put_daily_use_section(Output& out, const PageInput& input, const PageDays& 
              "<p class=\"key\"><span class=\"idle\"></span>停止 idle<span class=\"running\"></span>"
              "使用 running<span class=\"serial\"></span>シリアル使用 serial use</p>\n"
              "<div class=\"scroll\">\n");
-    put_daily_use_chart(out, days.list, input.window, shown);
+    put_daily_use_chart(out, days.placed, input.window, shown);
     put_text(out, "</div>\n</section>\n");
 }
 
@@ -272,7 +272,7 @@ void put_hours_section(Output& out, const PageInput& input, const PageDays& days
 void put_months_section(Output& out, const PageInput& input, const PageDays& days)
 {
     put_section_start(out, "months", "月別集計", "Months");
-    put_month_table(out, days.list, input.window);
+    put_month_table(out, days.list, days.placed, input.window);
     put_csv_link(out, CsvTable::months, csv_input_of(input, days));
     put_text(out, "</section>\n");
 }

@@ -183,9 +183,9 @@ void put_serial_time(Output& out, std::int64_t serial_units)
     put_total(out, serial_seconds(serial_units), " 分 ", " 秒");
 }
 
-void put_month_table(Output& out, const DayList& list, const WindowSettings& window)
+void put_month_table(Output& out, const DayList& list, const PlacedDays& placed,
+                     const WindowSettings& window)
 {
-    PlacedDays placed = placed_days_of(list);
     put_text(out, kMonthHead);
     PeriodFigures month, year;
     for (std::size_t i = 0; i < placed.days.size(); ++i) {

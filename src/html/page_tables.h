@@ -13,12 +13,15 @@
 //   open; the totals once, after the last.
 #pragma once
 
+#include "html/page_calendar.h"
 #include "html/page_figures.h"
 #include "log/day_list.h"
 #include "platform/output.h"
 #include "settings/window.h"
 
-void put_month_table(Output& out, const DayList& list, const WindowSettings& window);
+// `placed`: the days of `list` placed on the calendar.
+void put_month_table(Output& out, const DayList& list, const PlacedDays& placed,
+                     const WindowSettings& window);
 void put_day_table(Output& out, const DayList& list, const PageFigures& figures,
                    const WindowSettings& window);
 
