@@ -90,7 +90,7 @@ void put_escaped(Output& out, std::string_view text)
 void put_number(Output& out, std::int64_t value)
 {
     Line line = start_line(out);
-    append_number(line, value, 1);
+    append_decimal(line, value);
     take_room(out, static_cast<std::size_t>(line.length));
 }
 
@@ -111,7 +111,7 @@ void put_tenths_of(Output& out, std::int64_t tenths, bool bare_whole)
     Line line = start_line(out);
     if (tenths < 0)
         append_text(line, "-");
-    append_number(line, magnitude / 10, 1);
+    append_decimal(line, magnitude / 10);
     if (!bare_whole || magnitude % 10 != 0) {
         char decimal[2] = {'.', static_cast<char>('0' + magnitude % 10)};
         append_text(line, {decimal, 2});

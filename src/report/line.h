@@ -137,6 +137,15 @@ inline void append_number(Line& line, std::int64_t value, int width,
     line.length += width;
 }
 
+// Appends `value` in decimal, in as many characters as it takes.
+inline void append_decimal(Line& line, std::int64_t value)
+{
+    int digits = 1;
+    for (std::int64_t power = 10; digits < kShortFieldWidth && value >= power; power *= 10)
+        ++digits;
+    append_number(line, value, digits);
+}
+
 // Appends the text of `volts`. Where the line has room for a whole
 // VoltsText, all of it is copied at once, and the line ends after its
 // characters; a later field overwrites the rest.

@@ -105,6 +105,18 @@ TEST(AppendNumbers, MatchPrintfAtEveryBoundaryAndWidth)
     EXPECT_EQ(number_text(7, 0), "7");
 }
 
+TEST(AppendNumbers, DecimalTakesAsManyCharactersAsTheValueHas)
+{
+    for (std::int64_t value : kBoundaryValues) {
+        for (std::int64_t signed_value : {value, value == INT64_MIN ? value : -value}) {
+            LineRoom room;
+            Line line = line_in(room);
+            append_decimal(line, signed_value);
+            EXPECT_EQ(line_text(line), printf_text("%*lld", signed_value, 0)) << signed_value;
+        }
+    }
+}
+
 // Numbers that fill their field or less are written digit by digit in
 // place, others apart: every number up to five digits in fields up to ten
 // wide, and the numbers just past them, as printf writes them, with the
