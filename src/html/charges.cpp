@@ -210,10 +210,9 @@ void join_periods(std::vector<BatteryPeriod>& periods, const std::vector<Battery
     periods.insert(periods.end(), next, later.end());
 }
 
-void merge_history(void* whole, void* part)
+// Takes `later`, the history of the stretch after those of `history`.
+void merge_part(BatteryHistory& history, BatteryHistory& later)
 {
-    auto& history = *static_cast<BatteryHistory*>(whole);
-    auto& later = *static_cast<BatteryHistory*>(part);
     if (later.charges.empty())
         return;
     if (history.charges.empty()) {
@@ -233,6 +232,23 @@ void merge_history(void* whole, void* part)
                  first.battery.main_average - previous.battery.main_average > thresholds.main_rise);
     join_periods(history.sub_batteries, later.sub_batteries,
                  first.battery.sub_average - previous.battery.sub_average > thresholds.sub_rise);
+}
+
+// The lists are made as long as all the parts need at once: grown part by
+// part, their copies took battrep-html 0.8 ms, not 0.4 ms, on the benchmark
+// log.
+void merge_history(void* whole, void* const* parts, std::size_t count)
+{
+    auto& history = *static_cast<BatteryHistory*>(whole);
+    std::size_t charges = history.charges.size(), sub_batteries = history.sub_batteries.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        charges += static_cast<BatteryHistory*>(parts[k])->charges.size();
+        sub_batteries += static_cast<BatteryHistory*>(parts[k])->sub_batteries.size();
+    }
+    history.charges.reserve(charges);
+    history.sub_batteries.reserve(sub_batteries);
+    for (std::size_t k = 0; k < count; ++k)
+        merge_part(history, *static_cast<BatteryHistory*>(parts[k]));
 }
 
 void* new_history(void* whole)

@@ -312,8 +312,8 @@ LogReading fold_stretches(std::FILE* stream, std::uint64_t records, const Window
 // Takes the days of each stretch after the first into `days`, in log order,
 // as one thread reading the records in turn would have made them: a
 // stretch that holds a date `days` already has is merged again from its
-// records, onto `days` itself. Stops at the first stretch whose reading
-// failed, with its failure.
+// records, onto `days` itself; then the stretches' parts of `fold` into its
+// whole. Stops at the first stretch whose reading failed, with its failure.
 LogReading take_stretches(std::FILE* stream, const WindowSettings& window, DayList& days,
                           std::vector<Stretch>& stretches, const RecordFold* fold)
 {
@@ -330,13 +330,17 @@ LogReading take_stretches(std::FILE* stream, const WindowSettings& window, DayLi
             if (reading != LogReading::complete)
                 return reading;
         }
-        if (s.part) {
-            try {
-                fold->merge(fold->whole, s.part);
-            } catch (const std::bad_alloc&) {
-                return LogReading::no_memory;
-            }
-        }
+    }
+    if (!fold)
+        return LogReading::complete;
+    try {
+        std::vector<void*> parts;
+        parts.reserve(stretches.size() - 1);
+        for (std::size_t k = 1; k < stretches.size(); ++k)
+            parts.push_back(stretches[k].part);
+        fold->merge(fold->whole, parts.data(), parts.size());
+    } catch (const std::bad_alloc&) {
+        return LogReading::no_memory;
     }
     return LogReading::complete;
 }

@@ -42,14 +42,15 @@ enum class LogReading {
 // charges, say). A log read by one thread is taken into `whole` in log
 // order. On several threads, each stretch after the first is taken into a
 // part of its own, as if it were a log of its own, and the parts are then
-// merged into `whole` in log order: `merge` must give what taking all the
-// records into `whole` would have. Each of these may throw std::bad_alloc,
+// merged into `whole` at once, in log order: `merge` must give what taking
+// all the records into `whole` would have. Each of these may throw std::bad_alloc,
 // which the reading takes as memory running out.
 struct RecordFold {
     void* whole;
     void* (*new_part)(void* whole);  // an empty part, as `whole` was at the start
     void (*take)(void* part, const std::uint8_t* records, std::size_t count);
-    void (*merge)(void* whole, void* part);  // `part`, the next stretch's, into `whole`
+    // The `count` parts of the stretches after the first, in log order, into `whole`.
+    void (*merge)(void* whole, void* const* parts, std::size_t count);
     void (*free_part)(void* part);
     void (*clear)(void* whole);  // back to no records, for a reading that starts over
 };

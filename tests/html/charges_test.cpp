@@ -294,8 +294,9 @@ void expect_same_periods(const std::vector<BatteryPeriod>& a, const std::vector<
 
 // A log read on threads is taken in stretches, each a history of its own,
 // merged in log order: cut anywhere, the merged history is the one-pass
-// history, a charge or a sub battery that goes on across the cut included.
-TEST(ChargesTest, HistoriesOfTwoStretchesMergeIntoTheWholeLogs)
+// history, a charge or a sub battery that goes on across a cut included,
+// and one across a stretch of no records.
+TEST(ChargesTest, HistoriesOfThreeStretchesMergeIntoTheWholeLogs)
 {
     std::vector<int> mains = {6000, 5950, 5900, 6800, 6790, 6780, 6100, 6950, 6940, 6930};
     std::vector<int> subs = {3000, 2990, 3100, 3090, 3080, 3070, 3060, 3200, 3190, 3180};
@@ -304,19 +305,24 @@ TEST(ChargesTest, HistoriesOfTwoStretchesMergeIntoTheWholeLogs)
     const BatteryHistory whole = history_of(records);
     const std::string log = log_of(records);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(log.data());
-    for (std::size_t cut = 0; cut <= records.size(); ++cut) {
-        SCOPED_TRACE("cut before record " + std::to_string(cut));
-        BatteryHistory history = empty_history({});
-        RecordFold fold = history_fold(history);
-        void* later = fold.new_part(fold.whole);
-        fold.take(fold.whole, bytes, cut);
-        fold.take(later, bytes + cut * kLogRecordSize, records.size() - cut);
-        fold.merge(fold.whole, later);
-        fold.free_part(later);
-        expect_same_periods(history.charges, whole.charges);
-        expect_same_periods(history.sub_batteries, whole.sub_batteries);
-        EXPECT_EQ(history.spacing.measured, whole.spacing.measured);
-        EXPECT_EQ(history.spacing.of_minutes[5], whole.spacing.of_minutes[5]);
+    for (std::size_t first_cut = 0; first_cut <= records.size(); ++first_cut) {
+        for (std::size_t second_cut = first_cut; second_cut <= records.size(); ++second_cut) {
+            SCOPED_TRACE("cuts before records " + std::to_string(first_cut) + " and " +
+                         std::to_string(second_cut));
+            BatteryHistory history = empty_history({});
+            RecordFold fold = history_fold(history);
+            void* parts[] = {fold.new_part(fold.whole), fold.new_part(fold.whole)};
+            fold.take(fold.whole, bytes, first_cut);
+            fold.take(parts[0], bytes + first_cut * kLogRecordSize, second_cut - first_cut);
+            fold.take(parts[1], bytes + second_cut * kLogRecordSize, records.size() - second_cut);
+            fold.merge(fold.whole, parts, 2);
+            for (void* part : parts)
+                fold.free_part(part);
+            expect_same_periods(history.charges, whole.charges);
+            expect_same_periods(history.sub_batteries, whole.sub_batteries);
+            EXPECT_EQ(history.spacing.measured, whole.spacing.measured);
+            EXPECT_EQ(history.spacing.of_minutes[5], whole.spacing.of_minutes[5]);
+        }
     }
 }
 

@@ -51,10 +51,8 @@ void take(void* part, const std::uint8_t* records, std::size_t count)
     }
 }
 
-void merge(void* whole, void* part)
+void merge_part(Rises& w, const Rises& p)
 {
-    auto& w = *static_cast<Rises*>(whole);
-    const auto& p = *static_cast<Rises*>(part);
     if (!p.any)
         return;
     // The part counted its first record as the start of a log.
@@ -65,6 +63,12 @@ void merge(void* whole, void* part)
     w.rises += rises;
     w.any = true;
     w.last = p.last;
+}
+
+void merge(void* whole, void* const* parts, std::size_t count)
+{
+    for (std::size_t k = 0; k < count; ++k)
+        merge_part(*static_cast<Rises*>(whole), *static_cast<const Rises*>(parts[k]));
 }
 
 void* new_part(void*) { return new Rises; }
