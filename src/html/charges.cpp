@@ -87,14 +87,16 @@ void take_record(BatteryHistory& history, const DecodedRecord& record)
 namespace {
 
 // What a record's bytes count for, from tables: the seconds of the day of
-// its time bytes (of its hour byte, and of its minute and second bytes read
-// as one little-endian number), and the units of its serial-use byte.
-// With them, and the pairs of a run counted by their distance in seconds,
-// battrep-html --csv months on the benchmark log took 0.117 s on one
-// thread, now 0.095 s (0.030 s on 8 cores, now 0.024 s).
+// each of its hour, minute and second bytes, and the units of its
+// serial-use byte. With them, and the pairs of a run counted by their
+// distance in seconds, battrep-html --csv months on the benchmark log took
+// 0.117 s on one thread, now 0.093 s (0.030 s on 8 cores, now 0.019 s);
+// one table of the minute and second bytes together (128 KiB) was no
+// faster.
 struct ByteTables {
     std::array<int, 256> of_hour;
-    std::array<std::uint16_t, 1 << 16> of_minute_and_second;
+    std::array<int, 256> of_minute;
+    std::array<int, 256> of_second;
     std::array<std::uint8_t, 256> units_of_serial;
 };
 
@@ -102,14 +104,13 @@ const ByteTables& byte_tables()
 {
     static const ByteTables tables = [] {
         ByteTables made;
-        for (int byte = 0; byte < 256; ++byte)
-            made.of_hour[byte] = bcd_value(static_cast<std::uint8_t>(byte)) * 3600;
-        for (int bytes = 0; bytes < 1 << 16; ++bytes)
-            made.of_minute_and_second[bytes] =
-                static_cast<std::uint16_t>(bcd_value(static_cast<std::uint8_t>(bytes)) * 60 +
-                                           bcd_value(static_cast<std::uint8_t>(bytes >> 8)));
-        for (int byte = 0; byte < 256; ++byte)
+        for (int byte = 0; byte < 256; ++byte) {
+            int value = bcd_value(static_cast<std::uint8_t>(byte));
+            made.of_hour[byte] = value * 3600;
+            made.of_minute[byte] = value * 60;
+            made.of_second[byte] = value;
             made.units_of_serial[byte] = static_cast<std::uint8_t>((byte & 0x0F) + (byte >> 4));
+        }
         return made;
     }();
     return tables;
@@ -117,8 +118,8 @@ const ByteTables& byte_tables()
 
 int seconds_of_bytes(const ByteTables& tables, const std::uint8_t* record)
 {
-    return tables.of_hour[record[kHourOffset]] +
-           tables.of_minute_and_second[record[kMinuteOffset] | record[kSecondOffset] << 8];
+    return tables.of_hour[record[kHourOffset]] + tables.of_minute[record[kMinuteOffset]] +
+           tables.of_second[record[kSecondOffset]];
 }
 
 std::uint64_t records_between(const std::uint8_t* first, const std::uint8_t* end)
