@@ -236,8 +236,8 @@ void merge_part(BatteryHistory& history, BatteryHistory& later)
 }
 
 // The lists are made as long as all the parts need at once: grown part by
-// part, their copies took battrep-html 0.8 ms, not 0.4 ms, on the benchmark
-// log.
+// part, their copies took battrep-html 0.7 ms to 1.3 ms on the benchmark
+// log, not 0.4 ms to 0.6 ms.
 void merge_history(void* whole, void* const* parts, std::size_t count)
 {
     auto& history = *static_cast<BatteryHistory*>(whole);
