@@ -10,8 +10,11 @@
 # (wine_start.sh), so every run starts from the same prefix.
 #
 # Sets wine_discovery_options for gtest_discover_tests (tests are listed
-# when CTest starts, so the build needs no wine, with time for a fresh
-# prefix to boot) and wine_test_properties for every test that runs wine.
+# when CTest starts) and wine_test_properties for every test that runs
+# wine. The build boots the prefix, and waits for wine to be done with it:
+# booted instead by the first test program that the listing started, the
+# prefix was once still being set up when the next program started, which
+# then listed nothing and failed the run.
 #
 # Wine takes the system's code page from the locale of the process that
 # starts it (LC_ALL), and names the files it makes in that locale's
@@ -27,6 +30,13 @@ set(wine_environment WINEDEBUG=-all WINEPREFIX=${BATTREP_WINE_PREFIX} LOCPATH=${
 # Test discovery runs in CTest's own environment, not a test's, so the
 # prefix travels with the emulator.
 set(CMAKE_CROSSCOMPILING_EMULATOR env ${wine_environment} ${BATTREP_WINE})
+
+add_custom_command(OUTPUT ${BATTREP_WINE_PREFIX}/system.reg
+  COMMAND env ${wine_environment} ${BATTREP_WINE} wineboot
+  COMMAND env ${wine_environment} ${BATTREP_WINESERVER} -w
+  COMMENT "Booting the wine prefix for the tests"
+  VERBATIM)
+add_custom_target(wine_prefix ALL DEPENDS ${BATTREP_WINE_PREFIX}/system.reg)
 
 add_test(NAME wine.start COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/wine_start.sh
   ${BATTREP_WINESERVER} ${BATTREP_WINE} ${BATTREP_LOCALEDEF})
