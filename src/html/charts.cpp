@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "history/calendar.h"
 #include "html/html_text.h"
-#include "html/page_calendar.h"
 #include "report/line.h"
 #include "report/volts.h"
 

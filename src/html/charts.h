@@ -29,8 +29,8 @@
 
 #include <string_view>
 
-#include "html/charges.h"
-#include "html/page_calendar.h"
+#include "history/battery_history.h"
+#include "history/calendar.h"
 #include "html/page_figures.h"
 #include "log/day_list.h"
 #include "platform/output.h"

@@ -1,8 +1,8 @@
 #include "html/page.h"
 
+#include "history/calendar.h"
 #include "html/charts.h"
 #include "html/html_text.h"
-#include "html/page_calendar.h"
 #include "html/page_charges.h"
 #include "html/page_figures.h"
 #include "html/page_tables.h"
