@@ -7,6 +7,7 @@
 
 #include "history/calendar.h"
 #include "html/chart_svg.h"
+#include "html/figure_text.h"
 #include "html/html_text.h"
 #include "html/page_figures.h"
 #include "report/line.h"
@@ -168,12 +169,6 @@ VoltsScale volts_scale(const std::vector<Place>& places, Battery battery)
     return scale;
 }
 
-void put_volts(Output& out, int hundredths)
-{
-    put_text(out,
-             text_of(volts_text(static_cast<std::int16_t>(hundredths), VoltsUnit::hundredths)));
-}
-
 // The grid lines and their labels, in pixels.
 void put_volts_axis(Output& out, const VoltsScale& scale)
 {
@@ -181,20 +176,20 @@ void put_volts_axis(Output& out, const VoltsScale& scale)
         std::int64_t y = kPlotTop * 10 + std::int64_t{kPlotHeight} * 10 * (scale.top - value) /
                                              (scale.top - scale.bottom);
         put_grid_line(out, kPlotLeft, kPlotLeft + kPlotWidth, y, "volts-label");
-        put_volts(out, value);
+        put_volts(out, static_cast<std::int16_t>(value), VoltsUnit::hundredths);
         put_text(out, "</text>\n");
     }
 }
 
 void put_month_label(Output& out, std::int64_t month_index, bool year_only)
 {
+    if (!year_only) {
+        put_year_month(out, month_index, MonthStyle::page);
+        return;
+    }
     LineRoom room;
     Line line = line_in(room);
     append_number(line, month_index / 12, 4);
-    if (!year_only) {
-        append_text(line, "/");
-        append_number(line, month_index % 12 + 1, 2, Padding::zeros);
-    }
     put_text(out, line_text(line));
 }
 
@@ -287,12 +282,11 @@ void put_place_title(Output& out, const Place& place, Span span, Battery battery
     put_text(out, " ");
     put_text(out, name);
     put_text(out, " 平均 ");
-    put_text(out,
-             text_of(volts_text(static_cast<std::int16_t>(point.average), VoltsUnit::millivolts)));
+    put_volts(out, static_cast<std::int16_t>(point.average), VoltsUnit::millivolts);
     put_text(out, " V / 最大 ");
-    put_volts(out, point.highest);
+    put_volts(out, static_cast<std::int16_t>(point.highest), VoltsUnit::hundredths);
     put_text(out, " V / 最小 ");
-    put_volts(out, point.lowest);
+    put_volts(out, static_cast<std::int16_t>(point.lowest), VoltsUnit::hundredths);
     put_text(out, " V</title>");
 }
 

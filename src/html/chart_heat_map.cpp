@@ -4,6 +4,7 @@
 
 #include "history/calendar.h"
 #include "html/chart_svg.h"
+#include "html/figure_text.h"
 #include "html/html_text.h"
 
 namespace {
@@ -42,7 +43,7 @@ void put_heat_cell(Output& out, const PlacedDay& day, std::int64_t jan_first_mon
     put_text(out, "\"><title>");
     put_date(out, day.day->date);
     put_text(out, " ");
-    put_running_minutes(out, minutes);
+    put_hours_and_minutes(out, minutes);
     put_text(out, "</title></use>");
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "history/true_means.h"
+#include "html/figure_text.h"
 #include "html/html_text.h"
 #include "report/figures.h"
 #include "report/line.h"
@@ -25,30 +26,23 @@ constexpr std::string_view kChargesHeader =
     "charge,first_date,first_time,last_date,last_time,days,records,running_seconds,main_first,"
     "main_last,fall_mv_per_hour,serial_seconds\n";
 
-// "1997-05-12", or "1997-05" of a month alone (day 0).
-void put_iso_date(Output& out, std::int64_t year, int month, int day)
+// "1997-05-12"; a malformed date of day 0 as its month alone, "1997-05".
+void put_iso_date(Output& out, const Date& date)
 {
     LineRoom room;
     Line line = line_in(room);
-    append_number(line, year, 4, Padding::zeros);
-    append_text(line, "-");
-    append_number(line, month, 2, Padding::zeros);
-    if (day != 0) {
+    append_year_month(line, date.year, date.month, MonthStyle::iso);
+    if (date.day != 0) {
         append_text(line, "-");
-        append_number(line, day, 2, Padding::zeros);
+        append_number(line, date.day, 2, Padding::zeros);
     }
     put_text(out, line_text(line));
-}
-
-void put_iso_date(Output& out, const Date& date)
-{
-    put_iso_date(out, date.year, date.month, date.day);
 }
 
 void put_field_volts(Output& out, std::int16_t value, VoltsUnit unit)
 {
     put_text(out, ",");
-    put_text(out, text_of(volts_text(value, unit)));
+    put_volts(out, value, unit);
 }
 
 void put_field_number(Output& out, std::int64_t value)
@@ -78,7 +72,7 @@ void put_month_row(Output& out, const MonthFigures& month, const WindowSettings&
 {
     const PeriodFigures& figures = month.figures;
     BatteryFigures battery = battery_of(figures);
-    put_iso_date(out, month.month_index / 12, static_cast<int>(month.month_index % 12) + 1, 0);
+    put_year_month(out, month.month_index, MonthStyle::iso);
     put_field_number(out, figures.days);
     put_field_number(out, figures.records);
     put_field_number(out, figures.records * window.interval * 60);

@@ -1,16 +1,12 @@
 #include "html/page_charges.h"
 
+#include "html/figure_text.h"
 #include "html/html_text.h"
 #include "report/figures.h"
 #include "report/line.h"
 #include "report/volts.h"
 
 namespace {
-
-void put_volts(Output& out, std::int16_t value, VoltsUnit unit)
-{
-    put_text(out, text_of(volts_text(value, unit)));
-}
 
 // "5.60" of a threshold in millivolts (at most 32767).
 void put_threshold(Output& out, int millivolts)
@@ -24,15 +20,6 @@ void put_record_time(Output& out, const DecodedRecord& record)
     put_date(out, record.date);
     put_text(out, " ");
     put_clock(out, record.hour, record.minute, record.second);
-}
-
-// "58 時間 20 分"
-void put_hours_and_minutes(Output& out, std::int64_t minutes)
-{
-    put_number(out, minutes / 60);
-    put_text(out, " 時間 ");
-    put_number(out, minutes % 60);
-    put_text(out, " 分");
 }
 
 void put_low_warning(Output& out, std::int16_t lowest, int threshold, std::string_view japanese,
