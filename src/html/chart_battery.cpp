@@ -92,7 +92,7 @@ std::vector<Place> places_of(const std::vector<PlacedDay>& days, const CalendarA
         std::int64_t index = place_of(axis, day.day_number);
         if (places.empty() || places.back().index != index)
             places.push_back({index, day.day_number, {}});
-        add_day(places.back().figures, *day.day);
+        add_to_period(places.back().figures, *day.day);
     }
     return places;
 }

@@ -51,7 +51,7 @@ void put_field_number(Output& out, std::int64_t value)
     put_number(out, value);
 }
 
-void put_day_row(Output& out, const DayEntry& day, const WindowSettings& window)
+void put_csv_day(Output& out, const DayEntry& day, const WindowSettings& window)
 {
     BatteryFigures battery = page_battery_of(day);
     auto records = static_cast<std::int64_t>(day.record_count);
@@ -68,7 +68,7 @@ void put_day_row(Output& out, const DayEntry& day, const WindowSettings& window)
     put_text(out, "\n");
 }
 
-void put_month_row(Output& out, const MonthFigures& month, const WindowSettings& window)
+void put_csv_month(Output& out, const MonthFigures& month, const WindowSettings& window)
 {
     const PeriodFigures& figures = month.figures;
     BatteryFigures battery = battery_of(figures);
@@ -86,7 +86,7 @@ void put_month_row(Output& out, const MonthFigures& month, const WindowSettings&
     put_text(out, "\n");
 }
 
-void put_charge_row(Output& out, std::size_t number, const BatteryPeriod& charge,
+void put_csv_charge(Output& out, std::size_t number, const BatteryPeriod& charge,
                     const WindowSettings& window)
 {
     put_number(out, static_cast<std::int64_t>(number));
@@ -198,10 +198,10 @@ void put_csv_row(Output& out, CsvTable table, const CsvInput& input, std::size_t
         return;
     }
     switch (table) {
-    case CsvTable::days: put_day_row(out, input.list.days[row - 1], input.window); break;
-    case CsvTable::months: put_month_row(out, input.months[row - 1], input.window); break;
+    case CsvTable::days: put_csv_day(out, input.list.days[row - 1], input.window); break;
+    case CsvTable::months: put_csv_month(out, input.months[row - 1], input.window); break;
     case CsvTable::charges:
-        put_charge_row(out, input.charges.first_number + row - 1, input.charges.periods[row - 1],
+        put_csv_charge(out, input.charges.first_number + row - 1, input.charges.periods[row - 1],
                        input.window);
         break;
     case CsvTable::none: break;

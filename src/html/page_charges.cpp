@@ -93,9 +93,9 @@ constexpr std::string_view kTableEnd = "</tbody>\n</table></div>\n";
 
 // The cells a charge and a sub battery share: number, first and last
 // record, days, running time, and the average at the first and last record.
-void put_period_cells(Output& out, std::size_t number, const BatteryPeriod& period,
-                      std::int16_t first_average, std::int16_t last_average,
-                      const WindowSettings& window)
+void put_battery_period_cells(Output& out, std::size_t number, const BatteryPeriod& period,
+                              std::int16_t first_average, std::int16_t last_average,
+                              const WindowSettings& window)
 {
     put_text(out, "<tr><td>");
     put_number(out, static_cast<std::int64_t>(number));
@@ -116,8 +116,8 @@ void put_period_cells(Output& out, std::size_t number, const BatteryPeriod& peri
 void put_charge_row(Output& out, std::size_t number, const BatteryPeriod& charge,
                     const WindowSettings& window)
 {
-    put_period_cells(out, number, charge, charge.first.battery.main_average,
-                     charge.last.battery.main_average, window);
+    put_battery_period_cells(out, number, charge, charge.first.battery.main_average,
+                             charge.last.battery.main_average, window);
     put_text(out, "</td><td class=\"fall\">");
     put_decimal_tenths(out, fall_per_hour_tenths(charge, window.interval));
     put_text(out, "</td><td>");
@@ -131,8 +131,8 @@ void put_charge_row(Output& out, std::size_t number, const BatteryPeriod& charge
 void put_sub_battery_row(Output& out, std::size_t number, const BatteryPeriod& sub,
                          const WindowSettings& window)
 {
-    put_period_cells(out, number, sub, sub.first.battery.sub_average, sub.last.battery.sub_average,
-                     window);
+    put_battery_period_cells(out, number, sub, sub.first.battery.sub_average,
+                             sub.last.battery.sub_average, window);
     put_text(out, "</td></tr>\n");
 }
 

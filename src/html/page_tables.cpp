@@ -55,7 +55,7 @@ void put_cell_volts(Output& out, std::int16_t value, VoltsUnit unit)
 
 // A row of the period's figures, headed by `heading`, which the caller has
 // written after "<tr class=...><th>".
-void put_period_cells(Output& out, const PeriodFigures& period, const WindowSettings& window)
+void put_figures_cells(Output& out, const PeriodFigures& period, const WindowSettings& window)
 {
     BatteryFigures battery = battery_of(period);
     put_text(out, "</th><td>");
@@ -80,7 +80,7 @@ void put_month_row(Output& out, std::int64_t month_index, const PeriodFigures& m
 {
     put_text(out, "<tr class=\"month\"><th>");
     put_year_month(out, month_index, MonthStyle::page);
-    put_period_cells(out, month, window);
+    put_figures_cells(out, month, window);
 }
 
 void put_year_row(Output& out, std::int64_t year, const PeriodFigures& figures,
@@ -89,7 +89,7 @@ void put_year_row(Output& out, std::int64_t year, const PeriodFigures& figures,
     put_text(out, "<tr class=\"year\"><th>");
     put_number(out, year);
     put_text(out, " 年計 <span class=\"en\">year</span>");
-    put_period_cells(out, figures, window);
+    put_figures_cells(out, figures, window);
 }
 
 // --- Day table -------------------------------------------------------------------
@@ -168,8 +168,8 @@ void put_month_table(Output& out, const DayList& list, const PlacedDays& placed,
     PeriodFigures month, year;
     for (std::size_t i = 0; i < placed.days.size(); ++i) {
         const DayEntry& day = *placed.days[i].day;
-        add_day(month, day);
-        add_day(year, day);
+        add_to_period(month, day);
+        add_to_period(year, day);
         bool last = i + 1 == placed.days.size();
         const Date* next = last ? nullptr : &placed.days[i + 1].day->date;
         if (last || month_index_of(*next) != month_index_of(day.date)) {
@@ -183,18 +183,18 @@ void put_month_table(Output& out, const DayList& list, const PlacedDays& placed,
     }
     PeriodFigures undated, all;
     for (const DayEntry& day : list.days) {
-        add_day(all, day);
+        add_to_period(all, day);
         if (!is_calendar_date(day.date))
-            add_day(undated, day);
+            add_to_period(undated, day);
     }
     if (undated.days > 0) {
         put_text(out, "<tr class=\"undated\"><th>暦にない日付 <span class=\"en\">no calendar "
                       "date</span>");
-        put_period_cells(out, undated, window);
+        put_figures_cells(out, undated, window);
     }
     put_text(out, "</tbody>\n<tbody class=\"totals\">\n<tr class=\"total\"><th>合計 <span "
                   "class=\"en\">all days</span>");
-    put_period_cells(out, all, window);
+    put_figures_cells(out, all, window);
     put_text(out, kTableEnd);
 }
 
