@@ -1,7 +1,5 @@
 #include "html/csv.h"
 
-#include <array>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -120,46 +118,36 @@ std::string_view header_of(CsvTable table)
     return {};
 }
 
-// What a byte is in a data: address: letters, digits and the marks of a
-// CSV row that need no escape in an address or an attribute stand for
-// themselves, every other byte is %XX.
-struct PercentCode {
-    char text[3];
-    std::uint8_t length;
-};
+// Whether `c` stands for itself in a data: address: letters, digits and
+// the marks of a CSV row that need no escape in an address or an
+// attribute.
+bool stands_for_itself(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~' || c == ',' || c == ':' || c == '/';
+}
 
-constexpr std::array<PercentCode, 256> kPercentCodes = [] {
-    constexpr char kHexDigits[] = "0123456789ABCDEF";
-    std::array<PercentCode, 256> codes{};
-    for (int c = 0; c < 256; ++c) {
-        bool stands =
-            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-            std::string_view("-._~,:/").find(static_cast<char>(c)) != std::string_view::npos;
-        if (stands)
-            codes[c] = {{static_cast<char>(c), 0, 0}, 1};
-        else
-            codes[c] = {{'%', kHexDigits[c >> 4], kHexDigits[c & 15]}, 3};
-    }
-    return codes;
-}();
-
-// Writes `bytes` percent-encoded: a CSV file's digits, dates and commas are
-// most of it, so the address is a third shorter than base64's. Pieces are
-// encoded in place at the end of the output's buffer, each byte's code
-// copied whole and the end moved on by its length, with three bytes of
-// room a byte and one more for the last code's copy; the rows are encoded
-// half a buffer at a time, not row by row.
+// Writes `bytes` with every byte that does not stand for itself as %XX: a
+// CSV file's digits, dates and commas are most of it, so the address is a
+// third shorter than base64's. Each piece is encoded in place at the end of
+// the output's buffer, three bytes of room a byte.
 void put_percent_encoded(Output& out, std::string_view bytes)
 {
+    constexpr char kHexDigits[] = "0123456789ABCDEF";
     constexpr std::size_t kPieceSize = 4096;
     while (!bytes.empty()) {
         std::string_view piece = bytes.substr(0, kPieceSize);
-        char* start = room_at_end(out, 3 * piece.size() + 1);
+        char* start = room_at_end(out, 3 * piece.size());
         char* at = start;
-        for (char byte : piece) {
-            const PercentCode& code = kPercentCodes[static_cast<unsigned char>(byte)];
-            std::memcpy(at, &code, sizeof code);
-            at += code.length;
+        for (char c : piece) {
+            if (stands_for_itself(c)) {
+                *at++ = c;
+                continue;
+            }
+            auto byte = static_cast<unsigned char>(c);
+            *at++ = '%';
+            *at++ = kHexDigits[byte >> 4];
+            *at++ = kHexDigits[byte & 15];
         }
         take_room(out, static_cast<std::size_t>(at - start));
         bytes.remove_prefix(piece.size());
