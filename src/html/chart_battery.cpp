@@ -383,9 +383,8 @@ void put_period_mark(Output& out, const MarkGroup& group, Battery battery)
 // A mark across the plot where each period after the log's first begins, at
 // its first record's day: a charge on the main battery's panel, a new sub
 // battery on the sub battery's. On weeks and months, one mark stands for
-// the periods begun one after another in one week or month: a mark each
-// made 9,000 lines of a benchmark log's 6,600 charges and 2,400 sub
-// batteries, 1.2 MB that drew one grey band.
+// the periods begun one after another in one week or month: on a long log
+// a mark each would be thousands of lines drawn as one grey band.
 void put_period_marks(Output& out, const CalendarAxis& axis, std::int64_t last_day,
                       const PeriodSpan& periods, Battery battery)
 {

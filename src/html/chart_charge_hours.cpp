@@ -12,7 +12,7 @@ constexpr int kChargeBarsRight = kChartWidth - 20;
 constexpr int kChargeBarsRoom = kChargeBarsRight - kBarsLeft;
 // A bar a charge with its title while the bars have 4 pixels or more; past
 // that the bars are the strokes of one path: thousands of elements with
-// titles made the benchmark log's chart 0.96 MB and showed no more.
+// titles would make the page large and show no more.
 constexpr std::size_t kMostTitledBars = kChargeBarsRoom / 4;
 constexpr std::int64_t kMostChargeLabels = 30;
 

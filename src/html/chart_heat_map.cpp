@@ -69,9 +69,8 @@ void put_heat_months(Output& out, int year, std::int64_t jan_first_monday)
 }
 
 // The year of the days from `from` to `to`. The first year's map defines
-// the square (#hc, a heat-map cell) that the cells of every year use: a
-// twenty years' map has 7,305 cells, and the square's size written in each
-// took 200 KB.
+// the square (#hc, a heat-map cell) that the cells of every year use, so
+// that no cell of a long log's thousands writes the square's size.
 void put_heat_year(Output& out, const PlacedDay* from, const PlacedDay* to,
                    const WindowSettings& window, bool defines_cell)
 {
