@@ -260,10 +260,11 @@ void put_calendar_ticks(Output& out, const CalendarAxis& axis, std::int64_t last
 }
 
 // The place's title: its first date, the days it holds when more than one,
-// and its figures.
+// and its figures, each named in Japanese and English.
 void put_place_title(Output& out, const Place& place, Span span, Battery battery)
 {
-    std::string_view name = battery == Battery::main ? "メインバッテリ" : "サブバッテリ";
+    std::string_view name =
+        battery == Battery::main ? "メインバッテリ main battery" : "サブバッテリ sub battery";
     BatteryPoint point = battery_point(battery_of(place.figures), battery);
     Date first = date_of_day_number(place.first);
     put_text(out, "<title>");
@@ -272,20 +273,20 @@ void put_place_title(Output& out, const Place& place, Span span, Battery battery
     } else {
         put_date(out, first);
         if (span == Span::weeks)
-            put_text(out, " の週");
+            put_text(out, " の週 week");
     }
     if (span != Span::days) {
-        put_text(out, " ");
+        put_text(out, ", ");
         put_number(out, place.figures.days);
-        put_text(out, " 日");
+        put_text(out, " 日 days,");
     }
     put_text(out, " ");
     put_text(out, name);
-    put_text(out, " 平均 ");
+    put_text(out, " 平均 average ");
     put_volts(out, static_cast<std::int16_t>(point.average), VoltsUnit::millivolts);
-    put_text(out, " V / 最大 ");
+    put_text(out, " V / 最大 highest ");
     put_volts(out, static_cast<std::int16_t>(point.highest), VoltsUnit::hundredths);
-    put_text(out, " V / 最小 ");
+    put_text(out, " V / 最小 lowest ");
     put_volts(out, static_cast<std::int16_t>(point.lowest), VoltsUnit::hundredths);
     put_text(out, " V</title>");
 }
@@ -488,22 +489,37 @@ void put_battery_panels(Output& out, const std::vector<PlacedDay>& days, Span sp
     put_battery_panel(out, days, axis, Battery::sub, heading, periods.sub_batteries);
 }
 
+// The words that say which days the panels show: the whole log or the
+// range, and the last days of either.
+struct PanelHeadings {
+    std::string all;
+    std::string_view recent;
+};
+
+PanelHeadings headings_of(const DateRange& range)
+{
+    if (!range.has_from && !range.has_to)
+        return {"全期間 whole log", "直近 60 日 last 60 days"};
+    return {"期間 " + range_text(range) + " range", "期間の最後の 60 日 last 60 days of the range"};
+}
+
 }  // namespace
 
-void put_battery_chart(Output& out, const PlacedDays& placed, const PeriodSpan& charges,
-                       const PeriodSpan& sub_batteries)
+void put_battery_chart(Output& out, const PlacedDays& placed, const DateRange& range,
+                       const PeriodSpan& charges, const PeriodSpan& sub_batteries)
 {
     BatteryPeriods periods = {charges, sub_batteries};
     if (placed.days.empty())
         return;
+    PanelHeadings headings = headings_of(range);
     std::int64_t first = placed.days.front().day_number, last = placed.days.back().day_number;
     std::int64_t length = last - first + 1;
     if (length <= kMostPlaces) {
-        put_battery_panels(out, placed.days, Span::days, "全期間 whole log", periods);
+        put_battery_panels(out, placed.days, Span::days, headings.all, periods);
         return;
     }
     put_battery_panels(out, placed.days, length / 7 < kMostPlaces ? Span::weeks : Span::months,
-                       "全期間 whole log", periods);
+                       headings.all, periods);
     put_battery_panels(out, placed_days_from(placed.days, last - kRecentDays + 1), Span::days,
-                       "直近 60 日 last 60 days", periods);
+                       headings.recent, periods);
 }

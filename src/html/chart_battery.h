@@ -20,6 +20,7 @@
 #include "platform/output.h"
 
 // The panels of the days of `placed`, with the marks of `charges` and
-// `sub_batteries`; nothing when no day has a calendar date.
-void put_battery_chart(Output& out, const PlacedDays& placed, const PeriodSpan& charges,
-                       const PeriodSpan& sub_batteries);
+// `sub_batteries`, titled by the days they show: the whole log, or `range`
+// when it has an end; nothing when no day has a calendar date.
+void put_battery_chart(Output& out, const PlacedDays& placed, const DateRange& range,
+                       const PeriodSpan& charges, const PeriodSpan& sub_batteries);

@@ -16,14 +16,14 @@ constexpr int kChargeBarsRoom = kChargeBarsRight - kBarsLeft;
 constexpr std::size_t kMostTitledBars = kChargeBarsRoom / 4;
 constexpr std::int64_t kMostChargeLabels = 30;
 
-// "充電 12: 57 時間 15 分, 1997/05/12〜1997/05/23"
+// "充電 12 charge: 57 時間 15 分, 1997/05/12〜1997/05/23"
 void put_charge_bar_title(Output& out, const PeriodSpan& charges, std::size_t i,
                           std::int64_t minutes)
 {
     const BatteryPeriod& charge = charges.periods[i];
     put_text(out, "充電 ");
     put_number(out, static_cast<std::int64_t>(charges.first_number + i));
-    put_text(out, ": ");
+    put_text(out, " charge: ");
     put_hours_and_minutes(out, minutes);
     put_text(out, ", ");
     put_date(out, charge.first.date);

@@ -158,7 +158,7 @@ void put_hours_of_use_chart(Output& out, const PageFigures& figures, const Windo
         put_number(out, count);
         put_text(out, " 日 / ");
         put_number(out, figures.totals.days);
-        put_text(out, " 日</title></rect>\n");
+        put_text(out, " 日 days</title></rect>\n");
     }
     put_hour_columns(out, window, kBarsBottom + 16, kBarsBottom, kBarsBottom + 4);
     put_text(out, "</svg>\n");

@@ -101,6 +101,18 @@ void put_date(Output& out, const Date& date)
     take_room(out, static_cast<std::size_t>(line.length));
 }
 
+std::string range_text(const DateRange& range)
+{
+    LineRoom room;
+    Line line = line_in(room);
+    if (range.has_from)
+        append_date(line, range.from);
+    append_text(line, "〜");
+    if (range.has_to)
+        append_date(line, range.to);
+    return std::string(line_text(line));
+}
+
 namespace {
 
 // `tenths` / 10 with its decimal; the decimal is left out when it is 0

@@ -10,8 +10,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "history/calendar.h"
 #include "log/record.h"
 #include "platform/output.h"
 
@@ -26,6 +28,10 @@ void put_number(Output& out, std::int64_t value);
 
 // Writes `date` as the reports write it, "1997/05/12".
 void put_date(Output& out, const Date& date);
+
+// "1997/05/12〜1997/06/08" of a range's ends, an open end left empty
+// ("1997/05/12〜").
+std::string range_text(const DateRange& range);
 
 // Writes `tenths` / 10 with one decimal, left out when it is 0 ("12", "12.5",
 // "-0.5").

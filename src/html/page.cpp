@@ -150,11 +150,7 @@ CsvInput csv_input_of(const PageInput& input, const PageDays& days)
 void put_range(Output& out, const DateRange& range)
 {
     put_term(out, "期間", "Range");
-    if (range.has_from)
-        put_date(out, range.from);
-    put_text(out, "〜");
-    if (range.has_to)
-        put_date(out, range.to);
+    put_text(out, range_text(range));
     put_text(out, "</dd>\n");
 }
 
@@ -211,11 +207,11 @@ void put_summary(Output& out, const PageInput& input, const PageDays& days)
     put_text(out, "</section>\n");
 }
 
-void put_battery_section(Output& out, const PageDays& days)
+void put_battery_section(Output& out, const PageInput& input, const PageDays& days)
 {
     put_section_start(out, "battery", "バッテリ電圧", "Battery volts");
     put_text(out, "<div class=\"scroll\">\n");
-    put_battery_chart(out, days.placed, days.charges, days.sub_batteries);
+    put_battery_chart(out, days.placed, input.range, days.charges, days.sub_batteries);
     put_text(out, "</div>\n</section>\n");
 }
 
@@ -309,7 +305,7 @@ void put_page(Output& out, const PageInput& input, const PageDays& days)
         put_text(out, "<p class=\"empty\">記録がありません。<span class=\"en\">The log holds no "
                       "records.</span></p>\n");
     } else {
-        put_battery_section(out, days);
+        put_battery_section(out, input, days);
         put_charges_section(out, input, days);
         put_daily_use_section(out, input, days);
         put_hours_section(out, input, days);

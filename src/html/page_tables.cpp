@@ -8,7 +8,6 @@
 #include "html/html_text.h"
 #include "report/figures.h"
 #include "report/line.h"
-#include "report/texts.h"
 #include "report/volts.h"
 
 namespace {
@@ -41,10 +40,10 @@ constexpr std::string_view kMonthHead =
     "<th rowspan=\"2\">シリアル使用時間<br><span class=\"en\">Serial use</span></th>"
     "<th colspan=\"3\">メインバッテリ <span class=\"en\">Main battery (V)</span></th>"
     "<th colspan=\"3\">サブバッテリ <span class=\"en\">Sub battery (V)</span></th></tr>\n"
-    "<tr><th title=\"lowest\">最小</th><th title=\"highest\">最大</th><th "
-    "title=\"mean\">平均</th>"
-    "<th title=\"lowest\">最小</th><th title=\"highest\">最大</th><th "
-    "title=\"mean\">平均</th></tr>\n"
+    "<tr><th>最小<br><span class=\"en\">Lowest</span></th><th>最大<br><span "
+    "class=\"en\">Highest</span></th><th>平均<br><span class=\"en\">Mean</span></th>"
+    "<th>最小<br><span class=\"en\">Lowest</span></th><th>最大<br><span "
+    "class=\"en\">Highest</span></th><th>平均<br><span class=\"en\">Mean</span></th></tr>\n"
     "</thead>\n<tbody>\n";
 
 void put_cell_volts(Output& out, std::int16_t value, VoltsUnit unit)
@@ -102,17 +101,18 @@ constexpr std::string_view kDayHead =
     "<th rowspan=\"2\">記録回数<br><span class=\"en\">Records</span></th>"
     "<th rowspan=\"2\">シリアル IR 使用時間<br><span class=\"en\">Serial (IR) "
     "use</span></th></tr>\n"
-    "<tr><th title=\"average\">平均</th><th title=\"highest\">最大</th><th "
-    "title=\"lowest\">最小</th>"
-    "<th title=\"average\">平均</th><th title=\"highest\">最大</th><th "
-    "title=\"lowest\">最小</th></tr>\n"
+    "<tr><th>平均<br><span class=\"en\">Average</span></th><th>最大<br><span "
+    "class=\"en\">Highest</span></th><th>最小<br><span class=\"en\">Lowest</span></th>"
+    "<th>平均<br><span class=\"en\">Average</span></th><th>最大<br><span "
+    "class=\"en\">Highest</span></th><th>最小<br><span class=\"en\">Lowest</span></th></tr>\n"
     "</thead>\n<tbody>\n";
 
 constexpr std::string_view kTableEnd = "</tbody>\n</table></div>\n";
 
-// The day's row, its fields as the day listing writes them, in two lines
-// of fields: the date and the six volts (at most 13 + 6 * (9 + 7) bytes),
-// then the record count and the serial-use time.
+// The day's row, its date, volts and record count as the day listing
+// writes them, in two lines of fields (the date and the six volts, at most
+// 13 + 6 * (9 + 7) bytes, then the record count), and its serial-use time
+// as every duration of the page.
 void put_day_row(Output& out, const DayEntry& day)
 {
     constexpr std::string_view kBetweenCells = "</td><td>";
@@ -124,11 +124,10 @@ void put_day_row(Output& out, const DayEntry& day)
     append_text(counts, kBetweenCells);
     append_record_count(counts, static_cast<std::int64_t>(day.record_count));
     append_text(counts, kBetweenCells);
-    append_serial_time(counts, static_cast<std::int64_t>(day.serial_units), kUtf8Texts.minutes,
-                       kUtf8Texts.seconds);
     put_text(out, "<tr><td>");
     put_text(out, line_text(volts));
     put_text(out, line_text(counts));
+    put_minutes_and_seconds(out, serial_seconds(static_cast<std::int64_t>(day.serial_units)));
     put_text(out, "</td></tr>\n");
 }
 

@@ -170,6 +170,42 @@ INSTANTIATE_TEST_SUITE_P(
         SpanCase{"TwentyYears", day_number(2020, 1, 1) - day_number(2000, 1, 1), "month", 240, 60}),
     [](const auto& info) { return info.param.name; });
 
+// The panels' titles say which days they show: the whole log, or the range
+// that --from and --to give (as given, an open end left open), and the
+// last 60 days of either.
+TEST_F(HtmlPageTest, PanelTitlesSayTheirDays)
+{
+    sandbox.write_log(log_of(daily_records(day_number(2000, 1, 1), 800)));
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> titles;  // of the main battery's panels
+    } cases[] = {
+        {{},
+         {"メインバッテリ Main battery (V), 週ごと by week, 全期間 whole log",
+          "メインバッテリ Main battery (V), 日ごと by day, 直近 60 日 last 60 days"}},
+        {{"--from", "2000-02-01", "--to", "2001-12-31"},
+         {"メインバッテリ Main battery (V), 週ごと by week, 期間 2000/02/01〜2001/12/31 range",
+          "メインバッテリ Main battery (V), 日ごと by day, 期間の最後の 60 日 last 60 days of "
+          "the range"}},
+        {{"--from", "2001-12-01"},
+         {"メインバッテリ Main battery (V), 日ごと by day, 期間 2001/12/01〜 range"}},
+        {{"--to", "2000-01-10"},
+         {"メインバッテリ Main battery (V), 日ごと by day, 期間 〜2000/01/10 range"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "whole log" : c.args[1]);
+        const PageDom page(page_of_log(c.args));
+        std::vector<std::string> titles;
+        for (const GumboNode* panel : find_all(page.root(), "svg", "main")) {
+            titles.push_back(text_of(find_first(panel, "text", "panel-title")));
+            const std::string heading = titles.back().substr(titles.back().rfind(", ") + 2);
+            EXPECT_NE(attribute(panel, "aria-label").find(", " + heading + ":"), std::string::npos)
+                << attribute(panel, "aria-label");
+        }
+        EXPECT_EQ(titles, c.titles);
+    }
+}
+
 // A week's figures: its lowest low, its highest high and the mean of its
 // days' averages weighted by their records.
 TEST_F(HtmlPageTest, WeeksWeighTheirDaysByRecords)
@@ -200,7 +236,8 @@ TEST_F(HtmlPageTest, WeeksWeighTheirDaysByRecords)
     ASSERT_EQ(places.size(), 2u);
     // (6000 + 3 * 7000) / 4 mV; byte 200 reads 7.06 V, byte 50 2.94 V.
     EXPECT_EQ(text_of(find_first(places[1], "title")),
-              "2000/01/03 の週 2 日 メインバッテリ 平均 6.75 V / 最大 7.06 V / 最小 2.94 V");
+              "2000/01/03 の週 week, 2 日 days, メインバッテリ main battery 平均 average 6.75 V / "
+              "最大 highest 7.06 V / 最小 lowest 2.94 V");
 }
 
 // The day listing's fields of a day: date, six volts, records, serial time.

@@ -204,8 +204,9 @@ protected:
         return utf8_of_sjis(run.out);
     }
 
-    // Checks the page's day tables against battrep's day listing, its
-    // averages the true means of the log's records, and the totals under
+    // Checks the page's day tables against battrep's day listing (its
+    // serial-use time in the page's form), its averages the true means of
+    // the log's records, and the totals under
     // them against battrep's totals footer, both of the default log or of
     // `log`.
     void expect_day_table_of_battrep(const PageDom& page, const std::string& log = "") const
@@ -224,6 +225,10 @@ protected:
             EXPECT_EQ(expected[0], means[i].date);
             expected[1] = means[i].main;
             expected[4] = means[i].sub;
+            // " 25分20秒" in the listing, in the page's form of a duration.
+            const std::vector<long> serial = numbers_in(expected[8]);
+            ASSERT_EQ(serial.size(), 2u) << expected[8];
+            expected[8] = std::to_string(serial[0]) + " 分 " + std::to_string(serial[1]) + " 秒";
             EXPECT_EQ(rows[i], expected);
         }
         const std::vector<std::string> table_report = split(battrep_report("-2", log), '\n');

@@ -4,6 +4,8 @@
 // on scales that hold them, and text from outside escaped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,7 +42,7 @@ std::string marks_of_row(const GumboNode* row)
 }
 
 // The number of days of each bar of the hours of use chart, from its title
-// "8:10 2 日 / 3 日".
+// "8:10 2 日 / 3 日 days".
 std::vector<long> bar_counts(const PageDom& page)
 {
     std::vector<long> counts;
@@ -225,7 +227,8 @@ TEST_F(HtmlPageTest, HoursOfUseChartHasABarPerSlot)
     // The axis reaches the highest bar.
     EXPECT_EQ(texts_of(find_all(chart, "text", "count-label")),
               (std::vector<std::string>{"0", "1"}));
-    EXPECT_EQ(text_of(find_first(find_all(chart, "rect", "bar")[10], "title")), "9:40 1 日 / 3 日");
+    EXPECT_EQ(text_of(find_first(find_all(chart, "rect", "bar")[10], "title")),
+              "9:40 1 日 / 3 日 days");
 }
 
 TEST_F(HtmlPageTest, BatteryChartHasABandAndAverageForEveryDay)
@@ -251,9 +254,11 @@ TEST_F(HtmlPageTest, BatteryChartHasABandAndAverageForEveryDay)
     // reading is byte 182, 6.56 V, the lowest byte 0 of the later records,
     // 1.57 V.
     EXPECT_EQ(text_of(find_first(find_all(panels[0], "g", "day")[1], "title")),
-              "1997/05/14 メインバッテリ 平均 6.50 V / 最大 6.56 V / 最小 1.57 V");
+              "1997/05/14 メインバッテリ main battery 平均 average 6.50 V / 最大 highest 6.56 V / "
+              "最小 lowest 1.57 V");
     EXPECT_EQ(text_of(find_first(find_all(panels[0], "g", "day")[0], "title")),
-              "1997/05/13 メインバッテリ 平均 7.01 V / 最大 1.57 V / 最小 1.57 V");
+              "1997/05/13 メインバッテリ main battery 平均 average 7.01 V / 最大 highest 1.57 V / "
+              "最小 lowest 1.57 V");
     // Seven weeks hold one month start: the dates go weekly from the first.
     EXPECT_EQ(texts_of(find_all(panels[0], "text", "date-label")),
               (std::vector<std::string>{"1997/05/13", "1997/05/20", "1997/05/27", "1997/06/03",
@@ -419,6 +424,44 @@ TEST_F(HtmlPageTest, SampleAsBattrepReportsIt)
             counts[column] += marks[column] != '.';
     }
     EXPECT_EQ(bar_counts(page), counts);
+}
+
+// Where the page is bilingual, its titles and table heads are too: every
+// head cell has its English beneath it, and every title with Japanese
+// words beside its figures (durations are figures, "4 時間 10 分") has
+// English words as well.
+TEST_F(HtmlPageTest, TitlesAndHeadCellsAreBilingual)
+{
+    write_sample(sandbox);
+    const PageDom page(page_of_log());
+    std::size_t heads = 0;
+    for (const GumboNode* head : find_all(page.root(), "thead")) {
+        for (const GumboNode* cell : find_all(head, "th")) {
+            ++heads;
+            EXPECT_NE(find_first(cell, "span", "en"), nullptr) << text_of(cell);
+            EXPECT_EQ(attribute(cell, "title"), "") << text_of(cell);
+        }
+    }
+    EXPECT_GT(heads, 20u);
+    std::size_t titles = 0;
+    for (const GumboNode* title : find_all(page.root(), "title")) {
+        std::string words = text_of(title);
+        for (const std::string unit : {"時間", "分", "〜"})
+            for (std::size_t at; (at = words.find(unit)) != std::string::npos;)
+                words.erase(at, unit.size());
+        const bool japanese = std::any_of(words.begin(), words.end(), [](char c) {
+            return static_cast<unsigned char>(c) >= 0x80;
+        });
+        const bool english = std::any_of(words.begin(), words.end(), [](char c) {
+            return std::isalpha(static_cast<unsigned char>(c));
+        });
+        EXPECT_TRUE(english || !japanese) << text_of(title);
+        ++titles;
+    }
+    EXPECT_GT(titles, 150u);
+    EXPECT_EQ(
+        text_of(find_first(find_first(page.root(), "svg", "charge-hours"), "rect", "charge-bar")),
+        "充電 1 charge: 57 時間 15 分, 1997/05/12〜1997/05/23");
 }
 
 }  // namespace
