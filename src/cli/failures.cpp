@@ -77,7 +77,8 @@ bool is_settings_line_failure(Failure failure)
     }
 }
 
-void put_message(Output& out, Failure failure, const std::string& path)
+void put_message(Output& out, Failure failure, const std::string& path,
+                 const std::string& host_path)
 {
     if (failure == Failure::none)
         return;
@@ -85,5 +86,10 @@ void put_message(Output& out, Failure failure, const std::string& path)
     put_text(out, message.text);
     if (message.names_path)
         put_path(out, path);
+    if (message.names_path && !host_path.empty()) {
+        put_text(out, " (");
+        put_path(out, host_path);
+        put_text(out, ")");
+    }
     put_text(out, "\n");
 }

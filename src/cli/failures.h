@@ -43,5 +43,7 @@ Failure failure_of(LogReading reading);
 bool is_settings_line_failure(Failure failure);
 
 // Writes the message line of `failure` (nothing for none), naming `path`
-// where the message is about a file.
-void put_message(Output& out, Failure failure, const std::string& path);
+// where the message is about a file, and after it in brackets `host_path`,
+// where that is on this system, unless it is empty.
+void put_message(Output& out, Failure failure, const std::string& path,
+                 const std::string& host_path = "");

@@ -9,6 +9,7 @@
 #include "history/battery_history.h"
 #include "html/options.h"
 #include "html/page.h"
+#include "html/page_charges.h"
 #include "log/day_list.h"
 #include "log/log_file.h"
 #include "platform/files.h"
@@ -118,8 +119,18 @@ void say_where(Output& err, const std::string& page_file)
     flush_output(err);
 }
 
-constexpr std::string_view kUsageLines = "Usage: battrep-html [OPTION]... [LOG]\n"
-                                         "Try 'battrep-html --help' for more information.\n";
+constexpr std::string_view kHelpLine = "Try 'battrep-html --help' for more information.\n";
+
+// The log of a run without arguments, the default one, could not be opened:
+// its message says where that is on this system, and where to read how to
+// name another.
+int fail_without_log(Output& err)
+{
+    put_message(err, Failure::log_unopened, kDefaultLogPath, drive_path_here(kDefaultLogPath));
+    put_text(err, kHelpLine);
+    flush_output(err);
+    return 1;
+}
 
 // --help and --version: their text on standard output.
 int show(Output& out, Output& err, std::string_view text)
@@ -139,7 +150,8 @@ int run(int argc, const char* const* argv, Output& out, Output& err, const Deskt
         put_text(err, "battrep-html: ");
         put_text(err, options.problem);
         put_text(err, "\n");
-        put_text(err, kUsageLines);
+        put_text(err, "Usage: battrep-html [OPTION]... [LOG]\n");
+        put_text(err, kHelpLine);
         flush_output(err);
         return 2;
     }
@@ -164,8 +176,14 @@ int run(int argc, const char* const* argv, Output& out, Output& err, const Deskt
     RecordFold fold = history_fold(history);
     failure =
         failure_of(read_log_days(open_log_stream(options.log_path), window, days, *threads, &fold));
+    if (failure == Failure::log_unopened && argc <= 1)
+        return fail_without_log(err);
     if (failure != Failure::none)
         return fail(err, failure, options.log_path);
+    if (options.csv != CsvTable::none) {
+        put_interval_warning_line(err, history, window);
+        flush_output(err);
+    }
 
     PageInput input = {options.log_path, window, days, history, options.csv, options.range};
     if (target.file.empty()) {

@@ -3,7 +3,6 @@
 #include "html/figure_text.h"
 #include "html/html_text.h"
 #include "report/figures.h"
-#include "report/line.h"
 #include "report/volts.h"
 
 namespace {
@@ -46,6 +45,19 @@ void put_minutes_en(Output& out, int minutes)
     put_text(out, minutes == 1 ? " minute" : " minutes");
 }
 
+// "Records are 1 minute apart; the settings say 5 minutes; running times
+// use 5."
+void put_interval_sentence(Output& out, int spacing, int interval)
+{
+    put_text(out, "Records are ");
+    put_minutes_en(out, spacing);
+    put_text(out, " apart; the settings say ");
+    put_minutes_en(out, interval);
+    put_text(out, "; running times use ");
+    put_number(out, interval);
+    put_text(out, ".");
+}
+
 void put_interval_warning(Output& out, int spacing, int interval)
 {
     put_text(out, "<p class=\"warning\">記録の間隔は ");
@@ -54,13 +66,17 @@ void put_interval_warning(Output& out, int spacing, int interval)
     put_number(out, interval);
     put_text(out, " 分です。以下の使用時間は ");
     put_number(out, interval);
-    put_text(out, " 分で数えています。<span class=\"en\">Records are ");
-    put_minutes_en(out, spacing);
-    put_text(out, " apart; the settings say ");
-    put_minutes_en(out, interval);
-    put_text(out, "; running times below use ");
-    put_number(out, interval);
-    put_text(out, ".</span></p>\n");
+    put_text(out, " 分で数えています。<span class=\"en\">");
+    put_interval_sentence(out, spacing, interval);
+    put_text(out, "</span></p>\n");
+}
+
+// The records' spacing when it is clear and differs from the settings'
+// interval, else 0.
+int contradicting_spacing(const BatteryHistory& history, const WindowSettings& window)
+{
+    int spacing = record_spacing(history.spacing);
+    return spacing != window.interval ? spacing : 0;
 }
 
 // The head cells that a charge and a sub battery share.
@@ -120,11 +136,8 @@ void put_charge_row(Output& out, std::size_t number, const BatteryPeriod& charge
                              charge.last.battery.main_average, window);
     put_text(out, "</td><td class=\"fall\">");
     put_decimal_tenths(out, fall_per_hour_tenths(charge, window.interval));
-    put_text(out, "</td><td>");
-    LineRoom room;
-    Line line = line_in(room);
-    append_serial_time(line, static_cast<std::int64_t>(charge.serial_units), "分", "秒");
-    put_text(out, line_text(line));
+    put_text(out, "</td><td class=\"serial\">");
+    put_minutes_and_seconds(out, serial_seconds(static_cast<std::int64_t>(charge.serial_units)));
     put_text(out, "</td></tr>\n");
 }
 
@@ -191,9 +204,17 @@ void put_battery_warnings(Output& out, const BatteryHistory& history, const Wind
     if (sub_battery_low(history))
         put_low_warning(out, history.charges.back().last.battery.sub_lowest,
                         history.thresholds.sub_low, "サブバッテリ", "sub battery");
-    int spacing = record_spacing(history.spacing);
-    if (spacing != 0 && spacing != window.interval)
+    if (int spacing = contradicting_spacing(history, window))
         put_interval_warning(out, spacing, window.interval);
+}
+
+void put_interval_warning_line(Output& err, const BatteryHistory& history,
+                               const WindowSettings& window)
+{
+    if (int spacing = contradicting_spacing(history, window)) {
+        put_interval_sentence(err, spacing, window.interval);
+        put_text(err, "\n");
+    }
 }
 
 void put_charge_in_use(Output& out, const BatteryHistory& history, const WindowSettings& window)

@@ -24,6 +24,10 @@
 #include "settings/window.h"
 
 void put_battery_warnings(Output& out, const BatteryHistory& history, const WindowSettings& window);
+// The interval warning's English alone, as a line for standard error where
+// no page shows it (a CSV file); nothing when the spacing agrees.
+void put_interval_warning_line(Output& err, const BatteryHistory& history,
+                               const WindowSettings& window);
 void put_charge_in_use(Output& out, const BatteryHistory& history, const WindowSettings& window);
 
 // The tables of `charges` and `sub_batteries`.

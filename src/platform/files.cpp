@@ -133,6 +133,8 @@ std::string full_path(const std::string& path)
     return utf8_text(full);
 }
 
+std::string drive_path_here(const std::string&) { return ""; }
+
 std::string own_program_path(const char* argv0)
 {
     std::wstring path(MAX_PATH, L'\0');
@@ -248,6 +250,11 @@ std::string full_path(const std::string& path)
     }
     folder.resize(folder.find('\0'));
     return folder + (folder.ends_with('/') ? "" : "/") + host;
+}
+
+std::string drive_path_here(const std::string& path)
+{
+    return names_drive(path) ? full_path(path) : "";
 }
 
 static bool is_executable_file(const std::string& path)

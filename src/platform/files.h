@@ -54,6 +54,12 @@ bool names_same_file(const std::string& a, const std::string& b);
 // Windows GetFullPathName's form, without \\?\).
 std::string full_path(const std::string& path);
 
+// Where a drive path ("c:\battlog.log") is looked for, as a message shows
+// it: the full path of the file below the drive's folder on POSIX; "" on
+// Windows, where it is the system's own path, for any other path, and for
+// a drive that has no folder here.
+std::string drive_path_here(const std::string& path);
+
 // The file:// address of the full path `full`: "/" between its parts, and
 // every byte but letters, digits, "-._~/" and a drive's ":" as %XX, so
 // that the address of any name opens that name ("file:///C:/x.html" for a

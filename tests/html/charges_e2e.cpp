@@ -24,7 +24,7 @@ std::string dashed(std::string date)
     return date;
 }
 
-// Seconds of "57 時間 15 分" (hours and minutes) or " 25分20秒" and
+// Seconds of "57 時間 15 分" (hours and minutes) or "25 分 20 秒" and
 // "398 分 0 秒" (minutes and seconds): the two numbers in sixtieths.
 long seconds_of(const std::string& text, long unit)
 {
@@ -223,6 +223,84 @@ TEST_F(HtmlChargesTest, RangeKeepsTheChargesOfItsDays)
     EXPECT_TRUE(text_of(in_use).find("No. 3,") != std::string::npos) << text_of(in_use);
 }
 
+// A --to day on which a charge (a sub battery) begins keeps it: in the
+// table, in the CSV file and as a mark on the battery chart.
+TEST_F(HtmlChargesTest, ToDayKeepsTheChargesBegunOnIt)
+{
+    sandbox.write_log(log_of(known_charges()));
+    const struct {
+        const char* to;
+        std::vector<std::string> charges;  // their numbers
+        std::vector<std::string> charge_marks;
+        std::size_t sub_batteries;
+        std::size_t replacement_marks;
+    } cases[] = {
+        {"1997-06-01",
+         {"1", "2", "3"},
+         {"充電 2 1997/06/01 charge", "充電 3 1997/06/01 charge"},
+         2,
+         1},
+        {"1997-05-30", {"1"}, {}, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        const PageDom page(page_of_log({"--to", c.to}));
+        const GumboNode* table = find_first(page.root(), "table", "charge-table");
+        ASSERT_NE(table, nullptr);
+        std::vector<std::string> numbers;
+        for (const GumboNode* row : find_all(find_first(table, "tbody"), "tr"))
+            numbers.push_back(texts_of(children(row, "td"))[0]);
+        EXPECT_EQ(numbers, c.charges);
+        const ProgramRun run = run_html(sandbox, {"--to", c.to, "--csv", "charges"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::vector<std::string> csv_numbers;
+        for (const std::vector<std::string>& row : csv_rows(run.out))
+            csv_numbers.push_back(row[0]);
+        EXPECT_EQ(csv_numbers, c.charges);
+        std::vector<std::string> marks;
+        for (const GumboNode* mark : find_all(page.root(), "line", "charge-mark"))
+            marks.push_back(text_of(find_first(mark, "title")));
+        EXPECT_EQ(marks, c.charge_marks);
+        const GumboNode* subs = find_first(page.root(), "table", "sub-battery-table");
+        ASSERT_NE(subs, nullptr);
+        EXPECT_EQ(find_all(find_first(subs, "tbody"), "tr").size(), c.sub_batteries);
+        EXPECT_EQ(find_all(page.root(), "line", "replacement-mark").size(), c.replacement_marks);
+    }
+}
+
+// Every duration of the page in one form, the units spaced from their
+// numbers: running time in hours and minutes, serial use in minutes and
+// seconds, in the tables, the summary and the titles alike.
+TEST_F(HtmlChargesTest, DurationsAreWrittenOneWay)
+{
+    sandbox.write_log(log_of(known_charges()));
+    const std::string html = page_of_log();
+    const PageDom page(html);
+    const GumboNode* charges = find_first(page.root(), "table", "charge-table");
+    ASSERT_NE(charges, nullptr);
+    const std::vector<const GumboNode*> charge_rows = find_all(find_first(charges, "tbody"), "tr");
+    ASSERT_EQ(charge_rows.size(), 3u);
+    // Charge 1: three 5-minute records, one with serial-use byte 0x21
+    // (three units of 20 seconds).
+    const std::vector<std::string> first = texts_of(children(charge_rows[0], "td"));
+    EXPECT_EQ(first[4], "0 時間 15 分");
+    EXPECT_EQ(first[8], "1 分 0 秒");
+    EXPECT_EQ(texts_of(children(charge_rows[2], "td"))[8], "0 分 0 秒");
+    const std::vector<std::vector<std::string>> days = day_table_rows(page);
+    ASSERT_EQ(days.size(), 3u);
+    EXPECT_EQ(days[0].back(), "1 分 0 秒") << "1997/05/30";
+    EXPECT_EQ(days[2].back(), "0 分 0 秒") << "1997/06/02";
+    const std::vector<const GumboNode*> months = find_all(page.root(), "tr", "month");
+    ASSERT_EQ(months.size(), 2u);
+    EXPECT_EQ(texts_of(children(months[1], "td"))[2], "0 時間 25 分");
+    EXPECT_EQ(texts_of(children(months[1], "td"))[3], "1 分 0 秒");
+    EXPECT_EQ(text_of(find_first(page.root(), "td", "serial-time")), "約 2 分 0 秒 (120 秒)");
+    // Nowhere, titles included, a unit written against its number.
+    for (const char* unit : {"時間", "分", "秒"})
+        for (char digit = '0'; digit <= '9'; ++digit)
+            EXPECT_EQ(html.find(std::string(1, digit) + unit), std::string::npos) << digit << unit;
+}
+
 // Charges of `records[i]` records each, begun in `month` of `year`, ten a
 // day from the 1st: each starts 0.8 V above the record before it and then
 // falls.
@@ -405,48 +483,71 @@ TEST_F(HtmlChargesTest, OneMarkAWeekOfCharges)
     EXPECT_EQ(page.error_count(), 0);
 }
 
-// Records a minute apart, `per_day` a day, with batteries in good health.
-std::vector<LogRecordFields> minute_records(int days, int per_day)
+// Records `seconds_apart` apart from 9:00, `per_day` a day, with
+// batteries in good health.
+std::vector<LogRecordFields> spaced_records(int days, int per_day, int seconds_apart)
 {
     std::vector<LogRecordFields> records;
     for (int d = 0; d < days; ++d)
-        for (int i = 0; i < per_day; ++i)
+        for (int i = 0; i < per_day; ++i) {
+            const int second = 9 * 3600 + i * seconds_apart;
             records.push_back({.month = 5,
                                .day = 1 + d,
-                               .hour = 9 + i / 60,
-                               .minute = i % 60,
+                               .hour = second / 3600,
+                               .minute = second / 60 % 60,
+                               .second = second % 60,
                                .main_lowest = 200,
                                .sub_lowest = 60});
+        }
     return records;
 }
 
+// The page warns where the records' spacing and the settings differ, and
+// --csv says the same on standard error; a logger a second fast or slow
+// keeps its interval.
 TEST_F(HtmlChargesTest, IntervalWarningWhereSpacingAndSettingsDiffer)
 {
+    const std::string one_minute_records =
+        "Records are 1 minute apart; the settings say 5 minutes; running times use 5.";
     const struct {
         const char* what;
-        int days, per_day;
+        int days, per_day, seconds_apart;
         const char* settings;
-        std::size_t warnings;
+        std::string warning;  // its English, or "" for none
     } cases[] = {
-        {"1-minute records, 5-minute settings", 2, 100, "8,17,5\n", 1},
-        {"1-minute records, 1-minute settings", 2, 100, "8,17,1\n", 0},
-        {"one record a day", 28, 1, "8,17,5\n", 0},
+        {"1-minute records, 5-minute settings", 2, 100, 60, "8,17,5\n", one_minute_records},
+        {"1-minute records, 1-minute settings", 2, 100, 60, "8,17,1\n", ""},
+        {"5-minute records, 1-minute settings", 2, 100, 300, "8,17,1\n",
+         "Records are 5 minutes apart; the settings say 1 minute; running times use 1."},
+        {"299 s apart, 5-minute settings", 2, 100, 299, "8,17,5\n", ""},
+        {"301 s apart, 5-minute settings", 2, 100, 301, "8,17,5\n", ""},
+        {"one record a day", 28, 1, 60, "8,17,5\n", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         sandbox.write_settings(c.settings);
-        sandbox.write_log(log_of(minute_records(c.days, c.per_day)));
+        sandbox.write_log(log_of(spaced_records(c.days, c.per_day, c.seconds_apart)));
         const PageDom page(page_of_log());
         const GumboNode* summary = find_by_id(page.root(), "summary");
         const std::vector<const GumboNode*> warnings = find_all(summary, "p", "warning");
-        ASSERT_EQ(warnings.size(), c.warnings);
-        if (c.warnings == 1) {
-            EXPECT_EQ(text_of(warnings[0]),
-                      "記録の間隔は 1 分ですが、設定では 5 分です。以下の使用時間は 5 分で数えて"
-                      "います。Records are 1 minute apart; the settings say 5 minutes; running "
-                      "times below use 5.");
+        ASSERT_EQ(warnings.size(), c.warning.empty() ? 0u : 1u);
+        const ProgramRun csv = run_html(sandbox, {"--csv", "days"});
+        EXPECT_EQ(csv.status, 0);
+        if (c.warning.empty()) {
+            EXPECT_EQ(csv.err, "");
+            continue;
         }
+        EXPECT_EQ(csv.err, c.warning + "\n");
+        EXPECT_EQ(text_of(find_first(warnings[0], "span", "en")), c.warning);
     }
+    // The Japanese beside it.
+    sandbox.write_settings("8,17,5\n");
+    sandbox.write_log(log_of(spaced_records(2, 100, 60)));
+    const PageDom page(page_of_log());
+    EXPECT_EQ(text_of(find_first(page.root(), "p", "warning")),
+              "記録の間隔は 1 分ですが、設定では 5 分です。以下の使用時間は 5 分で数えて"
+              "います。" +
+                  one_minute_records);
 }
 
 }  // namespace

@@ -90,8 +90,38 @@ TEST_F(HtmlFailuresTest, LogCannotBeOpened)
     sandbox.make_dir("logs");
     EXPECT_EQ(run_html(sandbox, {"missing.log"}), failed_with("Can't open file at missing.log\n"));
     EXPECT_EQ(run_html(sandbox, {"logs"}), failed_with("Can't open file at logs\n"));
+}
+
+// With no arguments, the default log's message says where it was looked for
+// on this system and where to read how to name another.
+TEST_F(HtmlFailuresTest, DefaultLogCannotBeOpened)
+{
+    sandbox.write_settings(kValidSettings);
     std::filesystem::remove(sandbox.path("c/battlog.log"));
-    EXPECT_EQ(run_html(sandbox, {}), failed_with("Can't open file at c:\\battlog.log\n"));
+    const std::string help = "Try 'battrep-html --help' for more information.\n";
+#ifdef _WIN32
+    EXPECT_EQ(run_html(sandbox, {}), failed_with("Can't open file at c:\\battlog.log\n" + help));
+#else
+    sandbox.make_dir("home");
+    const struct {
+        const char* root;
+        RunOptions options;
+        std::string looked_at;
+    } cases[] = {
+        {"BATTREP_DRIVE_C", {}, sandbox.path("c/battlog.log")},
+        {"HOME",
+         {.env = {{"HOME", sandbox.path("home")}}, .unset = {"BATTREP_DRIVE_C"}},
+         sandbox.path("home/battlog.log")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.root);
+        EXPECT_EQ(run_html(sandbox, {}, c.options),
+                  failed_with("Can't open file at c:\\battlog.log (" + c.looked_at + ")\n" + help));
+    }
+#endif
+    // Named, it is a log like any other.
+    EXPECT_EQ(run_html(sandbox, {"c:\\battlog.log"}),
+              failed_with("Can't open file at c:\\battlog.log\n"));
 }
 
 #ifndef _WIN32

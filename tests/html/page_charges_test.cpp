@@ -82,7 +82,7 @@ TEST(PageChargesTest, EachWarningExactlyWhenItsConditionHolds)
          5,
          147,
          49,
-         {"Records are 1 minute apart; the settings say 5 minutes; running times below use 5."}},
+         {"Records are 1 minute apart; the settings say 5 minutes; running times use 5."}},
         {"1-minute records, 1-minute settings", 50, 1, 1, 147, 49, {}},
         {"5-minute records, 1-minute settings",
          50,
@@ -90,7 +90,7 @@ TEST(PageChargesTest, EachWarningExactlyWhenItsConditionHolds)
          1,
          147,
          49,
-         {"Records are 5 minutes apart; the settings say 1 minute; running times below use 1."}},
+         {"Records are 5 minutes apart; the settings say 1 minute; running times use 1."}},
         {"too few records to tell", 5, 1, 5, 147, 49, {}},
         {"all three",
          50,
@@ -100,7 +100,7 @@ TEST(PageChargesTest, EachWarningExactlyWhenItsConditionHolds)
          48,
          {"The main battery's latest lowest reading, 5.57 V, is below 5.60 V.",
           "The sub battery's latest lowest reading, 2.88 V, is below 2.90 V.",
-          "Records are 1 minute apart; the settings say 5 minutes; running times below use 5."}},
+          "Records are 1 minute apart; the settings say 5 minutes; running times use 5."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
