@@ -142,6 +142,24 @@ TEST_F(HtmlOutputFileTest, DrivePathNamesTheFile)
     fs::remove(sandbox.path("c/page.html"));
 }
 
+#ifdef _WIN32
+// A file with the read-only attribute is refused, and stays as it was,
+// read-only.
+TEST_F(HtmlOutputFileTest, ReadOnlyFileIsRefused)
+{
+    sandbox.write_file("pages/page.html", "the old page");
+    const fs::path page = sandbox.path("pages/page.html");
+    fs::permissions(page, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_EQ(run_html(sandbox, {"-o", "pages/page.html"}),
+              failed_with("Can't write file at pages/page.html\n"));
+    EXPECT_EQ(read("pages/page.html"), "the old page");
+    EXPECT_EQ(names_in("pages"), std::set<std::string>{"page.html"});
+    EXPECT_EQ(fs::status(page).permissions() & fs::perms::owner_write, fs::perms::none);
+    fs::permissions(page, fs::perms::owner_write, fs::perm_options::add);
+}
+#endif
+
 #ifndef _WIN32
 // What stands at FILE on POSIX: a symbolic link keeps pointing at the file
 // that gets the page, a device or FIFO is written into and stays, a
