@@ -445,8 +445,13 @@ bool give_mode(int fd, const HostPath& target)
         return fchmod(fd, 0666 & ~mask) == 0;
     }
     // An owner or group that the process may not give (another user's, a
-    // group it is not in) refuses the file rather than changing it.
-    return fchown(fd, old.st_uid, old.st_gid) == 0 && fchmod(fd, old.st_mode & 0777) == 0;
+    // group it is not in) refuses the file rather than changing it. One the
+    // new file has already asks nothing of file systems that keep no owners.
+    struct stat made;
+    bool same_owner =
+        fstat(fd, &made) == 0 && made.st_uid == old.st_uid && made.st_gid == old.st_gid;
+    return (same_owner || fchown(fd, old.st_uid, old.st_gid) == 0) &&
+           fchmod(fd, old.st_mode & 0777) == 0;
 }
 
 // A temporary file "NAME.tmp-XXXXXX" made by mkstemp beside the target.

@@ -17,6 +17,7 @@
 #include <thread>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -288,8 +289,8 @@ constexpr unsigned kThirdUser = 54321;
 // Each kind of target: links in shared sticky folders and elsewhere,
 // descriptors, files the user may not write or whose owner the user cannot
 // keep. Run as root and, where it matters, as an ordinary user: as root the
-// cases need one (nobody), as an ordinary user root's files; a case that
-// cannot be had so is skipped with its reason.
+// test drops to nobody for those; as an ordinary user it runs them as
+// itself, and skips the cases that need files of other users, saying why.
 TEST_F(HtmlOutputFileTest, TargetKinds)
 {
     const bool root = geteuid() == 0;
@@ -357,33 +358,39 @@ TEST_F(HtmlOutputFileTest, TargetKinds)
          "pages/own/theirs.html",
          ""},
     };
-    if (!root)
-        GTEST_SKIP() << "only root can give files and links to other users";
     // The ordinary user reaches the program, its settings and the log.
-    for (const char* folder : {"", "bin", "c", "pages"})
+    for (const char* folder : {"", "bin", "c"})
         fs::permissions(sandbox.path(folder), static_cast<fs::perms>(0755));
     fs::permissions(sandbox.path("c/battlog.log"), static_cast<fs::perms>(0644));
     fs::permissions(sandbox.path("bin/battrep.env"), static_cast<fs::perms>(0644));
     const std::string page = page_on_standard_output();
     for (const TargetCase& c : cases) {
-        if (c.as_ordinary_user && !ordinary) {
+        const bool others_entries =
+            std::any_of(c.entries.begin(), c.entries.end(),
+                        [](const Entry& e) { return e.owner != Owner::runner; });
+        if (!root && others_entries) {
+            std::cout << "skipped, only root can give files to other users: " << c.what << "\n";
+            continue;
+        }
+        if (root && c.as_ordinary_user && !ordinary) {
             std::cout << "skipped, no ordinary user to run as: " << c.what << "\n";
             continue;
         }
-        const unsigned runner = c.as_ordinary_user ? ordinary->first : 0;
-        const unsigned other = c.as_ordinary_user ? kThirdUser
-                               : ordinary         ? ordinary->first
-                                                  : kThirdUser;
+        // As root the ordinary user is nobody; as an ordinary user, the test's own.
+        const bool drop = root && c.as_ordinary_user;
+        const unsigned runner = drop ? ordinary->first : geteuid();
+        const unsigned runner_group = drop ? ordinary->second : getegid();
+        const unsigned other = c.as_ordinary_user || !ordinary ? kThirdUser : ordinary->first;
         fs::remove_all(sandbox.path("pages"));
         sandbox.make_dir("pages/private");
         sandbox.make_dir(kShared);
         sandbox.make_dir("pages/own");  // the runner's own folder
-        ASSERT_EQ(chown(sandbox.path("pages/own").c_str(), runner, runner), 0);
+        ASSERT_EQ(chown(sandbox.path("pages/own").c_str(), runner, runner_group), 0);
         fs::permissions(sandbox.path("pages"), static_cast<fs::perms>(0755));
         fs::permissions(sandbox.path("pages/private"), static_cast<fs::perms>(0700));
         ASSERT_EQ(chmod(sandbox.path(kShared).c_str(), 01777), 0);
         sandbox.write_file("out.html", "keep\n");
-        ASSERT_EQ(chown(sandbox.path("out.html").c_str(), runner, runner), 0);
+        ASSERT_EQ(chown(sandbox.path("out.html").c_str(), runner, runner_group), 0);
         for (const Entry& entry : c.entries) {
             const std::string path = sandbox.path("pages/" + entry.name);
             if (entry.link.empty()) {
@@ -395,7 +402,8 @@ TEST_F(HtmlOutputFileTest, TargetKinds)
             const unsigned owner = entry.owner == Owner::runner  ? runner
                                    : entry.owner == Owner::other ? other
                                                                  : 0;
-            ASSERT_EQ(lchown(path.c_str(), owner, owner), 0) << c.what;
+            const unsigned group = entry.owner == Owner::runner ? runner_group : owner;
+            ASSERT_EQ(lchown(path.c_str(), owner, group), 0) << c.what;
         }
         std::map<std::string, std::string> before;
         for (const fs::directory_entry& entry :
@@ -403,7 +411,7 @@ TEST_F(HtmlOutputFileTest, TargetKinds)
             if (entry.is_regular_file() && !entry.is_symlink())
                 before[entry.path().string()] = read(fs::relative(entry.path(), sandbox.path()));
         RunOptions options = {};
-        if (c.as_ordinary_user)
+        if (drop)
             options.user = ordinary;
         if (c.appended)
             options = {.stdout_file = "out.html", .stdout_append = true, .user = options.user};
