@@ -19,28 +19,23 @@
 
 namespace {
 
+bool is_control_byte(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
 // `text` as this program's messages show it: each control byte as "\x1b",
 // so that a name never sends a terminal a sequence of its own. Backslashes
 // stay as they are, as DOS paths hold them.
 std::string shown(const std::string& text)
 {
+    constexpr char kHex[] = "0123456789abcdef";
     std::string escaped;
     for (char c : text) {
         unsigned char byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F) {
+        if (is_control_byte(c))
+            escaped += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+        else
             escaped += c;
-            continue;
-        }
-        constexpr char kHex[] = "0123456789abcdef";
-        escaped += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
     }
     return escaped;
-}
-
-bool has_control_byte(const std::string& text)
-{
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
 // Ends the run with `failure`'s message on standard error. A path of plain
@@ -48,7 +43,7 @@ bool has_control_byte(const std::string& text)
 // memory running out.
 int fail(Output& err, Failure failure, const std::string& path)
 {
-    if (has_control_byte(path))
+    if (std::any_of(path.begin(), path.end(), is_control_byte))
         put_message(err, failure, shown(path));
     else
         put_message(err, failure, path);

@@ -334,17 +334,27 @@ bool same_file(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Whether `folder` is the folder of the process's own descriptors, as
+// /proc/self/fd (and /proc/thread-self/fd) name it.
+bool is_descriptor_folder(const struct stat& folder)
+{
+    struct stat descriptors;
+    for (const char* name : {"/proc/self/fd", "/proc/thread-self/fd"})
+        if (stat(name, &descriptors) == 0 && same_file(folder, descriptors))
+            return true;
+    return false;
+}
+
 // The descriptor that the link at `link` stands for when it is one of the
 // process's own (/proc/self/fd/N, which /dev/fd/N, /dev/stdout and
 // /dev/stderr lead to), else -1.
 int descriptor_of_link(const std::string& link)
 {
     std::string name = link.substr(link.rfind('/') + 1);
-    struct stat folder, descriptors;
+    struct stat folder;
     if (name.empty() || name.size() > 9 ||
         name.find_first_not_of("0123456789") != std::string::npos ||
-        stat(folder_of(link).c_str(), &folder) != 0 || stat("/proc/self/fd", &descriptors) != 0 ||
-        !same_file(folder, descriptors))
+        stat(folder_of(link).c_str(), &folder) != 0 || !is_descriptor_folder(folder))
         return -1;
     return std::stoi(name);
 }

@@ -337,6 +337,7 @@ TEST_F(HtmlOutputFileTest, TargetKinds)
         {"/dev/stdout to a file opened to append", false, {}, "/dev/stdout", "out.html", true},
         {"/dev/fd/1 to it", true, {}, "/dev/fd/1", "out.html", true},
         {"/proc/self/fd/1 to it", false, {}, "/proc/self/fd/1", "out.html", true},
+        {"/proc/thread-self/fd/1 to it", false, {}, "/proc/thread-self/fd/1", "out.html", true},
         {"the user's own file of mode 444",
          true,
          {{"own/mine.html", "", Owner::runner, 0444}},
