@@ -162,7 +162,8 @@ constexpr std::string_view kHelpLine = "Try 'battrep-html --help' for more infor
 // name another.
 int fail_without_log(Output& err)
 {
-    put_message(err, Failure::log_unopened, kDefaultLogPath, drive_path_here(kDefaultLogPath));
+    put_message(err, Failure::log_unopened, kDefaultLogPath,
+                shown(drive_path_here(kDefaultLogPath)));
     put_text(err, kHelpLine);
     flush_output(err);
     return 1;

@@ -112,6 +112,9 @@ TEST_F(HtmlFailuresTest, DefaultLogCannotBeOpened)
         {"HOME",
          {.env = {{"HOME", sandbox.path("home")}}, .unset = {"BATTREP_DRIVE_C"}},
          sandbox.path("home/battlog.log")},
+        {"HOME with an escape byte",
+         {.env = {{"HOME", sandbox.path("home\x1b[2J")}}, .unset = {"BATTREP_DRIVE_C"}},
+         sandbox.path("home\\x1b[2J/battlog.log")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.root);
