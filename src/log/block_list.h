@@ -10,10 +10,7 @@
 #include <utility>
 #include <vector>
 
-// A power of two, so that finding an item is a shift and a mask. With a
-// million days a block of 4096 (288 KiB) leaves 245 blocks to free; the
-// deque's blocks of 512 bytes, 7 days each, took 143,000 and 15 ms more
-// of battrep -4's 0.14 s.
+// A power of two, so that finding an item is a shift and a mask.
 constexpr std::size_t kItemsABlock = 4096;
 
 template <typename Item>
