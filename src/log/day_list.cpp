@@ -103,18 +103,6 @@ DayEntry new_day(const DecodedRecord& record)
     return day;
 }
 
-// The index place of the date a few records on is asked of memory before
-// its search: on a log of a date a record, most searches would otherwise
-// wait for memory.
-constexpr std::ptrdiff_t kRecordsAhead = 8;
-
-// The home place of the date of the log record at `record`.
-std::size_t home_of(const DayFolder& list, const std::uint8_t* record)
-{
-    std::uint64_t hash = hash_of(date_key(decode_log_record(record).date));
-    return home_place(hash, list.index_tags.size());
-}
-
 // Where a search for a date ended: its day, or nullptr and the place of
 // the index where the date would go, with the date's hash.
 struct DaySearch {
@@ -280,11 +268,6 @@ std::size_t merge_log_records(DayFolder& folder, const std::uint8_t* records, st
     const std::uint8_t* next = records;
     const std::uint8_t* end = records + count * kLogRecordSize;
     while (next != end) {
-        if (end - next > kRecordsAhead * kLogRecordSize && !folder.index_tags.empty()) {
-            std::size_t home = home_of(folder, next + kRecordsAhead * kLogRecordSize);
-            __builtin_prefetch(&folder.index_tags[home]);
-            __builtin_prefetch(&folder.index_days[home]);
-        }
         DecodedRecord first = decode_log_record(next);
         DaySearch search = find_day(folder, date_key(first.date));
         DayEntry* day = search.day;

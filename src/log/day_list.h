@@ -12,9 +12,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
-#include "log/block_list.h"
 #include "log/record.h"
 #include "settings/window.h"
 
@@ -47,7 +47,7 @@ static_assert(sizeof(DayEntry) <= 72);
 // The days of a log, in order of first occurrence: all that the reports and
 // the page see of it.
 struct DayList {
-    BlockList<DayEntry> days;
+    std::deque<DayEntry> days;
 };
 
 // The chart columns of a window, by a record's hour byte and by its minute
@@ -64,7 +64,7 @@ struct ColumnTable {
 // the columns of the window. Only the log reader folds records.
 struct DayFolder {
     DayList list;
-    BlockList<std::uint32_t> keys;  // the days' date keys, in order: the index grows from them
+    std::deque<std::uint32_t> keys;  // the days' date keys, in order: the index grows from them
     // The index, by open addressing on a hash of the date, at most three
     // quarters full: a place's tag (8 bits of the hash; 0 for an empty place)
     // and its day's number. Only a place whose tag is the date's has its

@@ -17,12 +17,12 @@ namespace {
 
 const WindowSettings kWindow = window_of(8, 17, 5);
 
-// More dates than a block of days holds, two records each: the days and
-// their keys take a second block, the index grows several times.
+// Thousands of dates, two records each: the days and their keys take many
+// blocks, the index grows several times.
 std::string log_of_many_days()
 {
     std::vector<LogRecordFields> records;
-    for (int n = 0; n < static_cast<int>(kItemsABlock) + 100; ++n) {
+    for (int n = 0; n < 4196; ++n) {
         LogRecordFields r{
             .year = 1997 + n / 336, .month = n / 28 % 12 + 1, .day = n % 28 + 1, .hour = 9};
         records.push_back(r);
