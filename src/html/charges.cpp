@@ -89,11 +89,7 @@ namespace {
 
 // What a record's bytes count for, from tables: the seconds of the day of
 // each of its hour, minute and second bytes, and the units of its
-// serial-use byte. With them, and the pairs of a run counted by their
-// distance in seconds, battrep-html --csv months on the benchmark log took
-// 0.117 s on one thread, now 0.093 s (0.030 s on 8 cores, now 0.019 s);
-// one table of the minute and second bytes together (128 KiB) was no
-// faster.
+// serial-use byte.
 struct ByteTables {
     std::array<int, 256> of_hour;
     std::array<int, 256> of_minute;
@@ -181,9 +177,9 @@ const std::uint8_t* take_run(BatteryHistory& history, const ByteTables& tables,
 }
 
 // Takes the records of a block. A record that goes on from the one before
-// (nearly every record) is only counted, and the periods' last record is
-// decoded once such a run ends: decoding every record took battrep-html
-// on 10 million records from 0.14 s to 0.39 s on one thread.
+// (nearly every record) is only counted from its bytes, and the periods'
+// last record is decoded once such a run ends: decoding every record makes
+// the history take more than twice as long.
 void take_block(BatteryHistory& taker, const std::uint8_t* records, std::size_t count)
 {
     const ByteTables& tables = byte_tables();
