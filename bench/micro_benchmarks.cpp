@@ -113,13 +113,14 @@ void BM_merge_log_records(benchmark::State& state)
     std::vector<std::uint8_t> bytes = raw_records(kDays * kRecordsPerDay);
     WindowSettings window = sample_window();
     DayFolder list;
-    merge_log_records(list, bytes.data(), kDays * kRecordsPerDay, window);
+    const ColumnTable columns = column_table(window);
+    merge_log_records(list, bytes.data(), kDays * kRecordsPerDay, columns);
     std::size_t at = 0, records = bytes.size() / kLogRecordSize;
     std::int64_t merged = 0;
     for (auto _ : state) {
         std::size_t count = std::min<std::size_t>(kBlockRecords, records - at);
         benchmark::DoNotOptimize(
-            merge_log_records(list, bytes.data() + at * kLogRecordSize, count, window));
+            merge_log_records(list, bytes.data() + at * kLogRecordSize, count, columns));
         merged += static_cast<std::int64_t>(count);
         at = at + count == records ? 0 : at + count;
     }

@@ -164,18 +164,6 @@ SlotMark mark_of(const DecodedRecord& record)
     return record.serial_units > 0 ? SlotMark::serial : SlotMark::running;
 }
 
-// The folder's column table, made when the window is new to it.
-const ColumnTable& columns_for(DayFolder& folder, const WindowSettings& window)
-{
-    const WindowSettings& made = folder.columns.window;
-    if (!folder.has_columns || made.start_hour != window.start_hour ||
-        made.slotsPerHour != window.slotsPerHour || made.chartWidth != window.chartWidth) {
-        folder.columns = column_table(window);
-        folder.has_columns = true;
-    }
-    return folder.columns;
-}
-
 // The fold: `record`, a later record of `day`'s date, marks `column` (when
 // it is one) and brings the day's figures, counts and sums up to date.
 inline void fold_record(DayEntry& day, const DecodedRecord& record, int column)
@@ -202,14 +190,14 @@ inline void fold_record(DayEntry& day, const DecodedRecord& record, int column)
 // run is most often a whole day. The day is folded in a copy of its own,
 // which the compiler keeps in registers.
 const std::uint8_t* fold_run(DayEntry& day, std::uint32_t date, const std::uint8_t* next,
-                             const std::uint8_t* end, const ColumnTable& columns)
+                             const std::uint8_t* end, const std::int8_t* columns)
 {
     if (next == end || date_bytes(next) != date)
         return next;  // a date of one record: nothing to copy
     DayEntry folded = day;
     for (; next != end && date_bytes(next) == date; next += kLogRecordSize)
         fold_record(folded, decode_log_record(next),
-                    column_of_bytes(columns, next[kHourOffset], next[kMinuteOffset]));
+                    columns[time_bytes(next[kHourOffset], next[kMinuteOffset])]);
     day = folded;
     return next;
 }
@@ -240,14 +228,14 @@ int slot_of_time(int hour, int minute, const WindowSettings& window)
 
 ColumnTable column_table(const WindowSettings& window)
 {
-    ColumnTable table{};
-    for (int byte = 0; byte < 256; ++byte) {
-        int value = bcd_value(static_cast<std::uint8_t>(byte));
-        table.of_hour_byte[byte] =
-            static_cast<std::int16_t>((value - window.start_hour) * window.slotsPerHour);
-        table.of_minute_byte[byte] = static_cast<std::int16_t>(value * window.slotsPerHour / 60);
-    }
-    table.window = window;
+    ColumnTable table;
+    table.of_time_bytes.resize(256 * 256);
+    for (int hour = 0; hour < 256; ++hour)
+        for (int minute = 0; minute < 256; ++minute) {
+            auto h = static_cast<std::uint8_t>(hour), m = static_cast<std::uint8_t>(minute);
+            table.of_time_bytes[time_bytes(h, m)] =
+                static_cast<std::int8_t>(slot_of_time(bcd_value(h), bcd_value(m), window));
+        }
     return table;
 }
 
@@ -262,9 +250,9 @@ bool merge_day_entry(DayFolder& folder, const DecodedRecord& record, const Windo
 }
 
 std::size_t merge_log_records(DayFolder& folder, const std::uint8_t* records, std::size_t count,
-                              const WindowSettings& window)
+                              const ColumnTable& table)
 {
-    const ColumnTable& columns = columns_for(folder, window);
+    const std::int8_t* columns = table.of_time_bytes.data();
     const std::uint8_t* next = records;
     const std::uint8_t* end = records + count * kLogRecordSize;
     while (next != end) {
@@ -276,7 +264,7 @@ std::size_t merge_log_records(DayFolder& folder, const std::uint8_t* records, st
             if (!day)
                 break;
         } else {
-            fold_record(*day, first, column_of_bytes(columns, next[kHourOffset], next[kMinuteOffset]));
+            fold_record(*day, first, columns[time_bytes(next[kHourOffset], next[kMinuteOffset])]);
         }
         next = fold_run(*day, date_bytes(next), next + kLogRecordSize, end, columns);
     }

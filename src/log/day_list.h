@@ -50,18 +50,16 @@ struct DayList {
     std::deque<DayEntry> days;
 };
 
-// The chart columns of a window, by a record's hour byte and by its minute
-// byte: a record's column is the sum of the two, when that lies in
-// [0, chart width).
+// The chart column of every pair of a record's hour and minute bytes in a
+// window (at time_bytes), -1 for none: a record's column in one look-up.
+// Made once for a reading, and only read while the records are folded.
 struct ColumnTable {
-    std::int16_t of_hour_byte[256];
-    std::int16_t of_minute_byte[256];
-    WindowSettings window;
+    std::vector<std::int8_t> of_time_bytes;
 };
 
 // A list of days as it is being folded from records: the days, their date
 // keys in order, an index of them, the day the previous record joined and
-// the columns of the window. Only the log reader folds records.
+// the day the previous record joined. Only the log reader folds records.
 struct DayFolder {
     DayList list;
     std::deque<std::uint32_t> keys;  // the days' date keys, in order: the index grows from them
@@ -73,8 +71,6 @@ struct DayFolder {
     std::vector<std::uint32_t> index_days;
     std::size_t last_day = 0;    // the day the previous record joined
     std::uint32_t last_key = 0;  // and its date key, compared without reaching into the days
-    ColumnTable columns{};       // made for the window of the last merge_log_records
-    bool has_columns = false;
 };
 
 // The mark of `column` (0 to kMaxChartWidth - 1) in `day`'s chart.
@@ -96,16 +92,14 @@ std::int16_t running_mean(std::int16_t mean, std::uint64_t count, std::int16_t v
 // marks its column only when it has one.
 int slot_of_time(int hour, int minute, const WindowSettings& window);
 
-// The column of the record whose hour and minute bytes are given, by
-// `table`: slot_of_time of their BCD values, or -1.
-inline int column_of_bytes(const ColumnTable& table, std::uint8_t hour, std::uint8_t minute)
+// The place of a record's hour and minute bytes in a ColumnTable.
+inline int time_bytes(std::uint8_t hour_byte, std::uint8_t minute_byte)
 {
-    int column = table.of_hour_byte[hour] + table.of_minute_byte[minute];
-    return static_cast<unsigned>(column) < static_cast<unsigned>(table.window.chartWidth) ? column
-                                                                                          : -1;
+    return hour_byte << 8 | minute_byte;
 }
 
-// The column table of `window`.
+// The column table of `window`: slot_of_time of the BCD values of every
+// pair of bytes. Throws std::bad_alloc when its memory cannot be had.
 ColumnTable column_table(const WindowSettings& window);
 
 // Takes `record` into `folder`: as a new day when its date is new, else
@@ -114,11 +108,11 @@ ColumnTable column_table(const WindowSettings& window);
 bool merge_day_entry(DayFolder& folder, const DecodedRecord& record, const WindowSettings& window);
 
 // Takes the `count` whole log records at `records` into `folder`, in order,
-// as merge_day_entry would one by one. Returns how many were taken: fewer
-// than `count` when memory for a new day cannot be had, and then the records
-// from that one on are not.
+// as merge_day_entry would one by one in the window of `columns`. Returns
+// how many were taken: fewer than `count` when memory for a new day cannot
+// be had, and then the records from that one on are not.
 std::size_t merge_log_records(DayFolder& folder, const std::uint8_t* records, std::size_t count,
-                              const WindowSettings& window);
+                              const ColumnTable& columns);
 
 // How taking the days of a later stretch of the log into a list went.
 enum class DayMerge {

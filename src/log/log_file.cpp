@@ -54,7 +54,7 @@ std::size_t fill_block(std::FILE* stream, std::vector<std::uint8_t>& block, std:
 }
 
 // The log front to back on this thread, from where the stream stands.
-LogReading read_in_order(std::FILE* stream, const WindowSettings& window, DayFolder& folder,
+LogReading read_in_order(std::FILE* stream, const ColumnTable& columns, DayFolder& folder,
                          const BlockListener& listener)
 {
     std::vector<std::uint8_t> block(kBlockSize);
@@ -63,7 +63,7 @@ LogReading read_in_order(std::FILE* stream, const WindowSettings& window, DayFol
     while (!at_end) {
         std::size_t bytes = fill_block(stream, block, kept, at_end, failed);
         std::size_t count = bytes / kLogRecordSize;
-        std::size_t taken = merge_log_records(folder, block.data(), count, window);
+        std::size_t taken = merge_log_records(folder, block.data(), count, columns);
         if (listener && taken > 0 && !listener(block.data(), taken))
             return LogReading::stopped;
         if (taken < count)
@@ -77,12 +77,12 @@ LogReading read_in_order(std::FILE* stream, const WindowSettings& window, DayFol
 // read_in_order from the start of a log that reads by position may have
 // read (whose position that moves on Windows); a stream that cannot seek
 // has been read by no one.
-LogReading read_in_order_from_start(std::FILE* stream, const WindowSettings& window,
+LogReading read_in_order_from_start(std::FILE* stream, const ColumnTable& columns,
                                     DayFolder& folder, const BlockListener& listener)
 {
     if (positional_size(stream) && std::fseek(stream, 0, SEEK_SET) != 0)
         return LogReading::unreadable;
-    return read_in_order(stream, window, folder, listener);
+    return read_in_order(stream, columns, folder, listener);
 }
 
 // Merges the records of [first, end) of the log into `folder`, and takes
@@ -90,7 +90,7 @@ LogReading read_in_order_from_start(std::FILE* stream, const WindowSettings& win
 // `block` (kBlockSize bytes). A log that ends early (cut while it is read)
 // ends the stretch there.
 LogReading fold_stretch(std::FILE* stream, std::uint64_t first, std::uint64_t end,
-                        const WindowSettings& window, DayFolder& folder,
+                        const ColumnTable& columns, DayFolder& folder,
                         std::vector<std::uint8_t>& block, const RecordFold* fold,
                         std::size_t part)
 {
@@ -102,7 +102,7 @@ LogReading fold_stretch(std::FILE* stream, std::uint64_t first, std::uint64_t en
             if (!got)
                 return LogReading::unreadable;
             std::size_t count = *got / kLogRecordSize;
-            if (merge_log_records(folder, block.data(), count, window) < count)
+            if (merge_log_records(folder, block.data(), count, columns) < count)
                 return LogReading::no_memory;
             if (fold)
                 fold->take(part, block.data(), count);
@@ -118,7 +118,7 @@ LogReading fold_stretch(std::FILE* stream, std::uint64_t first, std::uint64_t en
 
 // fold_stretch with a block of its own.
 LogReading fold_stretch_alone(std::FILE* stream, std::uint64_t first, std::uint64_t end,
-                              const WindowSettings& window, DayFolder& folder,
+                              const ColumnTable& columns, DayFolder& folder,
                               const RecordFold* fold)
 {
     std::vector<std::uint8_t> block;
@@ -127,7 +127,7 @@ LogReading fold_stretch_alone(std::FILE* stream, std::uint64_t first, std::uint6
     } catch (const std::bad_alloc&) {
         return LogReading::no_memory;
     }
-    return fold_stretch(stream, first, end, window, folder, block, fold, 0);
+    return fold_stretch(stream, first, end, columns, folder, block, fold, 0);
 }
 
 // One thread's piece of the log: the whole records from byte `first` to
@@ -203,7 +203,7 @@ std::vector<Stretch> cut_stretches(std::FILE* stream, std::uint64_t records, int
 // taking the next stretch not yet taken, so that a thread slowed by other
 // work holds up no more than its stretch. The first stretch goes into
 // `folder`, each later one into its own folder and part `k` of `fold`.
-void fold_stretches(std::FILE* stream, const WindowSettings& window, DayFolder& folder,
+void fold_stretches(std::FILE* stream, const ColumnTable& columns, DayFolder& folder,
                     std::vector<Stretch>& stretches, int threads, const RecordFold* fold)
 {
     std::atomic<std::size_t> next{0};
@@ -217,7 +217,7 @@ void fold_stretches(std::FILE* stream, const WindowSettings& window, DayFolder& 
                 s.reading = LogReading::no_memory;
                 continue;
             }
-            s.reading = fold_stretch(stream, s.first, s.end, window, k == 0 ? folder : s.folder,
+            s.reading = fold_stretch(stream, s.first, s.end, columns, k == 0 ? folder : s.folder,
                                      block, fold, k);
         }
     });
@@ -228,7 +228,7 @@ void fold_stretches(std::FILE* stream, const WindowSettings& window, DayFolder& 
 // stretch that holds a date `folder` already has is merged again from its
 // records, onto `folder` itself; then the parts of `fold` into its whole.
 // Stops at the first stretch whose reading failed, with its failure.
-LogReading take_stretches(std::FILE* stream, const WindowSettings& window, DayFolder& folder,
+LogReading take_stretches(std::FILE* stream, const ColumnTable& columns, DayFolder& folder,
                           std::vector<Stretch>& stretches, const RecordFold* fold)
 {
     if (stretches[0].reading != LogReading::complete)
@@ -242,7 +242,7 @@ LogReading take_stretches(std::FILE* stream, const WindowSettings& window, DayFo
         if (merge == DayMerge::no_memory)
             return LogReading::no_memory;
         if (merge == DayMerge::dates_shared) {
-            LogReading reading = fold_stretch_alone(stream, s.first, s.end, window, folder, nullptr);
+            LogReading reading = fold_stretch_alone(stream, s.first, s.end, columns, folder, nullptr);
             if (reading != LogReading::complete)
                 return reading;
         }
@@ -276,7 +276,7 @@ int share_count(std::uint64_t records, int threads)
 // by this thread alone, which decides. Otherwise the first failure in log
 // order is the reading's.
 LogReading read_in_stretches(std::FILE* stream, std::uint64_t records, int threads,
-                             const WindowSettings& window, DayFolder& folder,
+                             const ColumnTable& columns, DayFolder& folder,
                              const RecordFold* fold)
 {
     LogReading reading = LogReading::no_memory;
@@ -285,12 +285,12 @@ LogReading read_in_stretches(std::FILE* stream, std::uint64_t records, int threa
             cut_stretches(stream, records, share_count(records, threads));
         if (fold)
             fold->add_parts(stretches.size() - 1);
-        fold_stretches(stream, window, folder, stretches, threads, fold);
+        fold_stretches(stream, columns, folder, stretches, threads, fold);
         bool short_of_memory = false;
         for (const Stretch& s : stretches)
             short_of_memory |= s.reading == LogReading::no_memory;
         if (!short_of_memory)
-            reading = take_stretches(stream, window, folder, stretches, fold);
+            reading = take_stretches(stream, columns, folder, stretches, fold);
     } catch (const std::bad_alloc&) {
         reading = LogReading::no_memory;
     }
@@ -299,7 +299,7 @@ LogReading read_in_stretches(std::FILE* stream, std::uint64_t records, int threa
     folder = DayFolder();
     if (fold)
         fold->clear();
-    return fold_stretch_alone(stream, 0, records * kLogRecordSize, window, folder, fold);
+    return fold_stretch_alone(stream, 0, records * kLogRecordSize, columns, folder, fold);
 }
 
 // Whether the log's first block holds few records a date: taking a stretch's
@@ -331,6 +331,18 @@ int threads_for(std::FILE* stream, std::uint64_t size, int threads)
     return static_cast<int>(std::max<std::uint64_t>(1, std::min<std::uint64_t>(threads, records)));
 }
 
+// Makes the column table of `window` into `columns`; false when its memory
+// cannot be had.
+bool columns_of(const WindowSettings& window, ColumnTable& columns)
+{
+    try {
+        columns = column_table(window);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::FILE* open_log_stream(const std::string& path) { return open_for_reading(path, false); }
@@ -345,17 +357,20 @@ LogReading read_log_days(std::FILE* stream, const WindowSettings& window, DayLis
     std::optional<std::uint64_t> size = positional_size(stream);
     int readers = size ? threads_for(stream, *size, threads) : 1;
     DayFolder folder;
+    ColumnTable columns;
+    if (!columns_of(window, columns))
+        return LogReading::no_memory;
     LogReading reading;
     if (readers > 1) {
-        reading = read_in_stretches(stream, *size / kLogRecordSize, readers, window, folder, fold);
+        reading = read_in_stretches(stream, *size / kLogRecordSize, readers, columns, folder, fold);
     } else if (fold) {
-        reading = read_in_order_from_start(stream, window, folder,
+        reading = read_in_order_from_start(stream, columns, folder,
                                            [fold](const std::uint8_t* records, std::size_t count) {
                                                fold->take(0, records, count);
                                                return true;
                                            });
     } else {
-        reading = read_in_order_from_start(stream, window, folder, nullptr);
+        reading = read_in_order_from_start(stream, columns, folder, nullptr);
     }
     days = std::move(folder.list);
     return reading;
@@ -369,8 +384,11 @@ LogReading list_log_days(std::FILE* stream, const WindowSettings& window, DayLis
         return LogReading::unopened;
     std::setvbuf(stream, nullptr, _IONBF, 0);  // reads are large already
     DayFolder folder;
+    ColumnTable columns;
+    if (!columns_of(window, columns))
+        return LogReading::no_memory;
     LogReading reading =
-        read_in_order(stream, window, folder, [&](const std::uint8_t* records, std::size_t count) {
+        read_in_order(stream, columns, folder, [&](const std::uint8_t* records, std::size_t count) {
             format(out, records, count);
             return !out.failed;
         });

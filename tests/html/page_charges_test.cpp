@@ -164,7 +164,7 @@ TEST(PageChargesTest, DataAddressesDecodeToTheCsvFiles)
         WindowSettings window = window_of(8, 17, 5);
         DayFolder folder;
         merge_log_records(folder, reinterpret_cast<const std::uint8_t*>(log.data()), records.size(),
-                          window);
+                          column_table(window));
         const DayList& list = folder.list;
         std::vector<MonthFigures> months;
         BatteryHistory history = history_of(records);

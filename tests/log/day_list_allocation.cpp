@@ -16,6 +16,7 @@
 namespace {
 
 const WindowSettings kWindow = window_of(8, 17, 5);
+const ColumnTable kColumns = column_table(kWindow);  // made before any allocation fails
 
 // Thousands of dates, two records each: the days and their keys take many
 // blocks, the index grows several times.
@@ -37,7 +38,7 @@ std::size_t merge_all(DayFolder& list, const std::string& log, std::size_t from)
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(log.data());
     std::size_t records = log.size() / kLogRecordSize;
-    return from + merge_log_records(list, bytes + from * kLogRecordSize, records - from, kWindow);
+    return from + merge_log_records(list, bytes + from * kLogRecordSize, records - from, kColumns);
 }
 
 void expect_whole(const DayFolder& list)

@@ -192,8 +192,8 @@ TEST(SlotOfTime, ColumnTableOfEveryWindowEqualsTheRule)
             const ColumnTable table = column_table(window);
             for (int hour = 0; hour < 256; ++hour)
                 for (int minute = 0; minute < 256; ++minute)
-                    ASSERT_EQ(column_of_bytes(table, static_cast<std::uint8_t>(hour),
-                                              static_cast<std::uint8_t>(minute)),
+                    ASSERT_EQ(table.of_time_bytes[time_bytes(static_cast<std::uint8_t>(hour),
+                                                             static_cast<std::uint8_t>(minute))],
                               slot_of_time(bcd_value(static_cast<std::uint8_t>(hour)),
                                            bcd_value(static_cast<std::uint8_t>(minute)), window))
                         << "window " << start << "-" << end << " at bytes " << hour << ","

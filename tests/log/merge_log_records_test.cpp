@@ -42,10 +42,10 @@ DayList merged_in_blocks(const std::string& log, const std::vector<std::size_t>&
     std::size_t records = log.size() / kLogRecordSize, at = 0;
     for (std::size_t block : blocks) {
         std::size_t count = std::min(block, records - at);
-        EXPECT_EQ(merge_log_records(list, bytes + at * kLogRecordSize, count, window), count);
+        EXPECT_EQ(merge_log_records(list, bytes + at * kLogRecordSize, count, column_table(window)), count);
         at += count;
     }
-    EXPECT_EQ(merge_log_records(list, bytes + at * kLogRecordSize, records - at, window),
+    EXPECT_EQ(merge_log_records(list, bytes + at * kLogRecordSize, records - at, column_table(window)),
               records - at);
     return std::move(list.list);
 }
@@ -123,7 +123,7 @@ std::string random_log(std::mt19937& random, int records)
 TEST(MergeLogRecords, AnEmptyBlockTakesNothing)
 {
     DayFolder list;
-    EXPECT_EQ(merge_log_records(list, nullptr, 0, kWindows[0]), 0u);
+    EXPECT_EQ(merge_log_records(list, nullptr, 0, column_table(kWindows[0])), 0u);
     EXPECT_TRUE(list.list.days.empty());
 }
 
