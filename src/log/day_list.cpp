@@ -226,16 +226,25 @@ int slot_of_time(int hour, int minute, const WindowSettings& window)
     return column >= 0 && column < window.chartWidth ? column : -1;
 }
 
+// slot_of_time is the hour's columns plus the minute's, so each pair of
+// bytes is a sum of two of 256 parts, checked against the chart's width.
 ColumnTable column_table(const WindowSettings& window)
 {
+    int of_minute[256];
+    for (int byte = 0; byte < 256; ++byte)
+        of_minute[byte] = bcd_value(static_cast<std::uint8_t>(byte)) * window.slotsPerHour / 60;
     ColumnTable table;
     table.of_time_bytes.resize(256 * 256);
-    for (int hour = 0; hour < 256; ++hour)
+    for (int hour = 0; hour < 256; ++hour) {
+        int of_hour = (bcd_value(static_cast<std::uint8_t>(hour)) - window.start_hour) *
+                      window.slotsPerHour;
+        std::int8_t* row = &table.of_time_bytes[time_bytes(static_cast<std::uint8_t>(hour), 0)];
         for (int minute = 0; minute < 256; ++minute) {
-            auto h = static_cast<std::uint8_t>(hour), m = static_cast<std::uint8_t>(minute);
-            table.of_time_bytes[time_bytes(h, m)] =
-                static_cast<std::int8_t>(slot_of_time(bcd_value(h), bcd_value(m), window));
+            int column = of_hour + of_minute[minute];
+            row[minute] = static_cast<std::int8_t>(
+                column >= 0 && column < window.chartWidth ? column : -1);
         }
+    }
     return table;
 }
 
