@@ -58,8 +58,9 @@ struct ColumnTable {
 };
 
 // A list of days as it is being folded from records: the days, their date
-// keys in order, an index of them, the day the previous record joined and
-// the day the previous record joined. Only the log reader folds records.
+// keys in order, an index of them and the day the previous record joined.
+// Only the log reader (and its threads, each into a folder of its own)
+// folds records; the reports and the page see the DayList alone.
 struct DayFolder {
     DayList list;
     std::deque<std::uint32_t> keys;  // the days' date keys, in order: the index grows from them
