@@ -231,11 +231,9 @@ HtmlOptions parse_html_options(int argc, const char* const* argv)
                 return options;
             continue;
         }
-        if (log_given) {
-            usage_error(options, "more than one log: '" + std::string(word) + "'");
-            return options;
-        }
-        options.log_path = word;
+        if (!log_given)
+            options.log_paths.clear();
+        options.log_paths.emplace_back(word);
         log_given = true;
     }
     const DateRange& range = options.range;

@@ -8,6 +8,7 @@
 #include "html/html_text.h"
 #include "html/page_charges.h"
 #include "html/page_figures.h"
+#include "html/page_logs.h"
 #include "html/page_tables.h"
 
 namespace {
@@ -23,6 +24,7 @@ h3{font-size:1em;margin:1.2em 0 .4em}
 .summary{display:grid;grid-template-columns:max-content minmax(0,1fr);gap:.2em 1.2em;margin:0}
 .summary dt{font-weight:bold}
 .summary dd{margin:0;overflow-wrap:anywhere}
+.log-files{margin:0;padding-left:1.5em}
 .empty{font-size:1.2em}
 .warning{border-left:.3em solid #d55e00;background:rgba(213,94,0,.12);padding:.3em .6em;margin:.4em 0;font-weight:bold}
 .warning .en{display:block;font-weight:normal}
@@ -162,12 +164,10 @@ void put_summary(Output& out, const PageInput& input, const PageDays& days)
 {
     put_section_start(out, "summary", "概要", "Summary");
     put_battery_warnings(out, input.history, input.window);
+    put_log_overlap_warnings(out, input.logs);
     put_charge_in_use(out, input.history, input.window);
     put_text(out, "<dl class=\"summary\">\n");
-    put_term(out, "ログ", "Log");
-    put_text(out, "<code class=\"log-path\" dir=\"ltr\">");
-    put_escaped(out, input.log_path);
-    put_text(out, "</code></dd>\n");
+    put_log_term(out, input.log_path, input.logs);
     if (input.range.has_from || input.range.has_to)
         put_range(out, input.range);
     if (!days.list.days.empty()) {

@@ -3,7 +3,8 @@
 // without scripts and fetching nothing.
 //
 // Sections, in order, each with a stable id: a summary (`summary`: the
-// warnings, the charge in use, the log's path, the range, first and last
+// warnings, the charge in use, the log's path (or the list of several logs
+// read as one), the range, first and last
 // date in log order, days, records, window and interval, running and
 // serial-use time, and that the averages are true means), the battery
 // chart (`battery`, with a mark where each charge and each sub battery
@@ -20,22 +21,25 @@
 // same bytes.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "history/battery_history.h"
 #include "history/calendar.h"
 #include "html/csv.h"
 #include "log/day_list.h"
+#include "log/log_series.h"
 #include "platform/output.h"
 #include "settings/window.h"
 
 struct PageInput {
-    std::string_view log_path;  // as the user wrote it; escaped on the page
+    std::string_view log_path;  // as the user wrote it (several: as given, joined by ", ")
     const WindowSettings& window;
     const DayList& list;
     const BatteryHistory& history;
     CsvTable csv = CsvTable::none;  // the table to write in place of the page
     DateRange range = {};
+    std::span<const SeriesLog> logs = {};  // several logs read as one, in reading order
 };
 
 // Writes what the run asked for to `out`: the whole page, or the CSV file

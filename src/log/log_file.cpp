@@ -644,6 +644,19 @@ LogReading read_log_days(std::FILE* stream, const WindowSettings& window, DayLis
                                     const_cast<RecordFold*>(fold));
 }
 
+LogReading read_log_stretch_days(std::FILE* stream, std::uint64_t first, std::uint64_t end,
+                                 const WindowSettings& window, DayList& days,
+                                 const RecordFold* fold)
+{
+    OpenLog log{stream};
+    if (!stream)
+        return LogReading::unopened;
+    if (!positional_size(stream))
+        return LogReading::unreadable;
+    return fold_stretch_alone(stream, first * kLogRecordSize, end * kLogRecordSize, window, days,
+                              fold, fold ? fold->whole : nullptr);
+}
+
 LogReading list_log_days(std::FILE* stream, const WindowSettings& window, DayList& days,
                          int threads, RecordFormatter format, Output& out)
 {

@@ -1,0 +1,221 @@
+#include "log/log_series.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "platform/files.h"
+#include "platform/parallel.h"
+
+namespace {
+
+// About 128 KiB of records, read at a time.
+constexpr std::size_t kRecordsPerRead = (128 << 10) / kLogRecordSize;
+
+struct StreamCloser {
+    void operator()(std::FILE* stream) const { std::fclose(stream); }
+};
+using LogStream = std::unique_ptr<std::FILE, StreamCloser>;
+
+// The date and time of a record as one number (an hour, a minute and a
+// second are at most 165, a byte each), so that two compare in one step.
+std::uint64_t time_key(const DecodedRecord& record)
+{
+    return std::uint64_t{date_key(record.date)} << 24 |
+           static_cast<std::uint64_t>(record.hour) << 16 |
+           static_cast<std::uint64_t>(record.minute) << 8 |
+           static_cast<std::uint64_t>(record.second);
+}
+
+// Reads the `count` records from record `first` on into `records`; false
+// unless all of them were there.
+bool read_records(std::FILE* stream, std::uint64_t first, std::size_t count,
+                  std::uint8_t* records)
+{
+    std::optional<std::size_t> got =
+        read_at(stream, first * kLogRecordSize, records, count * kLogRecordSize);
+    return got && *got == count * kLogRecordSize;
+}
+
+bool read_decoded(std::FILE* stream, std::uint64_t at, DecodedRecord& record)
+{
+    std::uint8_t bytes[kLogRecordSize];
+    if (!read_records(stream, at, 1, bytes))
+        return false;
+    record = decode_log_record(bytes);
+    return true;
+}
+
+bool same_record(const std::uint8_t* a, const std::uint8_t* b)
+{
+    return std::memcmp(a, b, kLogRecordSize) == 0;
+}
+
+// The records of `pattern` matched after one more record, when `matched`
+// of its first records were matched by the records before that one: the
+// longest run of its first records that ends with it. `borders` says, for
+// each run of first records, its longest proper prefix that is also its
+// suffix.
+std::size_t match_next(const std::vector<std::uint8_t>& pattern,
+                       const std::vector<std::size_t>& borders, std::size_t matched,
+                       const std::uint8_t* record)
+{
+    if (matched * kLogRecordSize == pattern.size())
+        matched = borders[matched - 1];
+    while (matched > 0 && !same_record(&pattern[matched * kLogRecordSize], record))
+        matched = borders[matched - 1];
+    return same_record(&pattern[matched * kLogRecordSize], record) ? matched + 1 : 0;
+}
+
+// [i]: the longest proper prefix of the first i + 1 records of `pattern`
+// that is also their suffix.
+std::vector<std::size_t> borders_of(const std::vector<std::uint8_t>& pattern)
+{
+    std::vector<std::size_t> borders(pattern.size() / kLogRecordSize);
+    for (std::size_t i = 1; i < borders.size(); ++i)
+        borders[i] = match_next(pattern, borders, borders[i - 1], &pattern[i * kLogRecordSize]);
+    return borders;
+}
+
+// Where the last `count` records read before log `k` begin: a log and its
+// record (`count` at most the records read before it).
+struct RecordPlace {
+    std::size_t log;
+    std::uint64_t record;
+};
+
+RecordPlace tail_start(const std::vector<SeriesLog>& logs, std::size_t k, std::uint64_t count)
+{
+    for (std::size_t j = k; j-- > 0;) {
+        std::uint64_t own = logs[j].records - logs[j].shared;
+        if (own >= count)
+            return {j, logs[j].records - count};
+        count -= own;
+    }
+    return {k, 0};
+}
+
+// How many of the first records of log `k` equal the last records read
+// before it, of which there are `before`: the longest such run, found in
+// one pass over those records (matching them against its first ones, as a
+// text against a pattern), however often records repeat. Nothing when a
+// log cannot be read.
+std::optional<std::uint64_t> shared_records(const std::vector<SeriesLog>& logs, std::size_t k,
+                                            std::uint64_t before)
+{
+    const auto count = static_cast<std::size_t>(std::min(logs[k].records, before));
+    if (count == 0)
+        return 0;
+    std::vector<std::uint8_t> pattern(count * kLogRecordSize);
+    {
+        LogStream stream(open_log_stream(logs[k].path));
+        if (!stream || !read_records(stream.get(), 0, count, pattern.data()))
+            return std::nullopt;
+    }
+    const std::vector<std::size_t> borders = borders_of(pattern);
+    std::vector<std::uint8_t> block(kRecordsPerRead * kLogRecordSize);
+    std::size_t matched = 0;
+    const RecordPlace start = tail_start(logs, k, count);
+    for (std::size_t j = start.log; j < k; ++j) {
+        LogStream stream(open_log_stream(logs[j].path));
+        if (!stream)
+            return std::nullopt;
+        for (std::uint64_t at = j == start.log ? start.record : logs[j].shared;
+             at < logs[j].records;) {
+            auto read = static_cast<std::size_t>(
+                std::min<std::uint64_t>(kRecordsPerRead, logs[j].records - at));
+            if (!read_records(stream.get(), at, read, block.data()))
+                return std::nullopt;
+            for (std::size_t i = 0; i < read; ++i)
+                matched = match_next(pattern, borders, matched, &block[i * kLogRecordSize]);
+            at += read;
+        }
+    }
+    return matched;
+}
+
+}  // namespace
+
+LogLook look_at_log(SeriesLog& log)
+{
+    LogStream stream(open_log_stream(log.path));
+    if (!stream)
+        return LogLook::unopened;
+    std::optional<std::uint64_t> size = positional_size(stream.get());
+    if (!size)
+        return LogLook::not_a_file;
+    log.records = *size / kLogRecordSize;
+    if (log.records > 0 && (!read_decoded(stream.get(), 0, log.first) ||
+                            !read_decoded(stream.get(), log.records - 1, log.last)))
+        return LogLook::unreadable;
+    return LogLook::found;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> repeated_log(std::span<const SeriesLog> logs)
+{
+    // Only logs of the same records and first record can be one file.
+    for (std::size_t later = 1; later < logs.size(); ++later)
+        for (std::size_t earlier = 0; earlier < later; ++earlier)
+            if (logs[earlier].records == logs[later].records &&
+                time_key(logs[earlier].first) == time_key(logs[later].first) &&
+                names_same_file(logs[earlier].path, logs[later].path))
+                return std::pair(earlier, later);
+    return std::nullopt;
+}
+
+void order_logs(std::vector<SeriesLog>& logs)
+{
+    std::stable_sort(logs.begin(), logs.end(), [](const SeriesLog& a, const SeriesLog& b) {
+        if (a.records == 0 || b.records == 0)
+            return b.records == 0 && a.records != 0;
+        std::uint64_t a_key = time_key(a.first), b_key = time_key(b.first);
+        return a_key != b_key ? a_key < b_key : a.records < b.records;
+    });
+}
+
+LogReading read_logs_days(std::vector<SeriesLog>& logs, const WindowSettings& window,
+                          DayList& days, const RecordFold* fold, std::size_t& failed)
+{
+    std::uint64_t before = 0;  // the records read so far
+    for (std::size_t k = 0; k < logs.size(); ++k) {
+        SeriesLog& log = logs[k];
+        failed = k;
+        std::optional<std::uint64_t> shared = shared_records(logs, k, before);
+        if (!shared)
+            return LogReading::unreadable;
+        log.shared = *shared;
+        if (log.shared == log.records)
+            continue;
+        std::FILE* stream = open_log_stream(log.path);
+        if (stream && !read_decoded(stream, log.shared, log.first_own)) {
+            std::fclose(stream);
+            return LogReading::unreadable;
+        }
+        LogReading reading =
+            read_log_stretch_days(stream, log.shared, log.records, window, days, fold);
+        if (reading != LogReading::complete)
+            return reading;
+        before += log.records - log.shared;
+    }
+    return LogReading::complete;
+}
+
+std::vector<LogOverlap> overlaps_of(std::span<const SeriesLog> logs)
+{
+    std::vector<LogOverlap> overlaps;
+    for (std::size_t later = 0; later < logs.size(); ++later) {
+        const SeriesLog& b = logs[later];
+        if (b.shared == b.records)
+            continue;
+        for (std::size_t earlier = 0; earlier < later; ++earlier) {
+            const SeriesLog& a = logs[earlier];
+            const DecodedRecord& from =
+                time_key(b.first_own) > time_key(a.first) ? b.first_own : a.first;
+            const DecodedRecord& to = time_key(b.last) < time_key(a.last) ? b.last : a.last;
+            if (time_key(from) <= time_key(to))
+                overlaps.push_back({earlier, later, from.date, to.date});
+        }
+    }
+    return overlaps;
+}
