@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/failures.h"
 #include "history/battery_history.h"
 #include "html/options.h"
 #include "html/page.h"
@@ -15,7 +16,6 @@
 #include "platform/files.h"
 #include "platform/parallel.h"
 #include "platform/replace_file.h"
-#include "report/messages.h"
 #include "settings/settings.h"
 
 namespace {
