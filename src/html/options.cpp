@@ -4,13 +4,17 @@
 #include <utility>
 
 const char* const kHtmlHelpText =
-    "Usage: battrep-html [OPTION]... [LOG]\n"
+    "Usage: battrep-html [OPTION]... [LOG]...\n"
     "Writes the battery log LOG (default c:\\battlog.log) as one HTML page with charts.\n"
+    "Several LOGs, and a folder's *.log files, are read as one log, in the order\n"
+    "of their first records; records that a file begins with and the files before\n"
+    "it end with (a copy taken twice) count once.\n"
     "\n"
     "  -o, --output FILE   write the page to FILE (replaced only when complete)\n"
     "                      instead of standard output; - for standard output\n"
     "                      even on a terminal, where the page goes otherwise\n"
-    "                      to LOG's name with .html in the current folder\n"
+    "                      to LOG's name (a folder's; battrep for several)\n"
+    "                      with .html in the current folder\n"
     "      --settings FILE read the window and interval from FILE instead of\n"
     "                      battrep.env beside the program or c:\\_dat\\battrep.env\n"
     "      --from DATE     show the days from DATE on (YYYY-MM-DD or YYYY/MM/DD)\n"

@@ -171,7 +171,7 @@ TEST_F(HtmlFailuresTest, HelpAndVersionNeedNoSettings)
     const ProgramRun help = run_html(sandbox, {"missing.log", "--help", "--bogus"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    EXPECT_TRUE(help.out.starts_with("Usage: battrep-html [OPTION]... [LOG]\n")) << help.out;
+    EXPECT_TRUE(help.out.starts_with("Usage: battrep-html [OPTION]... [LOG]...\n")) << help.out;
     EXPECT_EQ(run_html(sandbox, {"-h"}), help);
     EXPECT_EQ(run_html(sandbox, {"--version"}), succeeded_with("battrep-html 1.0.0\n"));
 }
