@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -96,42 +97,86 @@ RecordPlace tail_start(const std::vector<SeriesLog>& logs, std::size_t k, std::u
     return {k, 0};
 }
 
-// How many of the first records of log `k` equal the last records read
-// before it, of which there are `before`: the longest such run, found in
-// one pass over those records (matching them against its first ones, as a
-// text against a pattern), however often records repeat. Nothing when a
-// log cannot be read.
-std::optional<std::uint64_t> shared_records(const std::vector<SeriesLog>& logs, std::size_t k,
-                                            std::uint64_t before)
+// Gives `take` the last `count` records read before log `k`, in order, a
+// block at a time. Returns false when a log cannot be read.
+bool read_records_before(const std::vector<SeriesLog>& logs, std::size_t k, std::uint64_t count,
+                         const std::function<void(const std::uint8_t*, std::size_t)>& take)
 {
-    const auto count = static_cast<std::size_t>(std::min(logs[k].records, before));
-    if (count == 0)
-        return 0;
-    std::vector<std::uint8_t> pattern(count * kLogRecordSize);
-    {
-        LogStream stream(open_log_stream(logs[k].path));
-        if (!stream || !read_records(stream.get(), 0, count, pattern.data()))
-            return std::nullopt;
-    }
-    const std::vector<std::size_t> borders = borders_of(pattern);
     std::vector<std::uint8_t> block(kRecordsPerRead * kLogRecordSize);
-    std::size_t matched = 0;
     const RecordPlace start = tail_start(logs, k, count);
     for (std::size_t j = start.log; j < k; ++j) {
         LogStream stream(open_log_stream(logs[j].path));
         if (!stream)
-            return std::nullopt;
+            return false;
         for (std::uint64_t at = j == start.log ? start.record : logs[j].shared;
              at < logs[j].records;) {
             auto read = static_cast<std::size_t>(
                 std::min<std::uint64_t>(kRecordsPerRead, logs[j].records - at));
             if (!read_records(stream.get(), at, read, block.data()))
-                return std::nullopt;
-            for (std::size_t i = 0; i < read; ++i)
-                matched = match_next(pattern, borders, matched, &block[i * kLogRecordSize]);
+                return false;
+            take(block.data(), read);
             at += read;
         }
     }
+    return true;
+}
+
+// Whether the first `count` records of log `k` (at `stream`) equal the
+// last `count` records read before it: a copy taken twice shares all of
+// them, which this finds holding no more than a block of each.
+bool equals_records_before(const std::vector<SeriesLog>& logs, std::size_t k,
+                           std::uint64_t count, std::FILE* stream)
+{
+    std::vector<std::uint8_t> own(kRecordsPerRead * kLogRecordSize);
+    std::uint64_t compared = 0;
+    bool equal = true;
+    auto compare = [&](const std::uint8_t* records, std::size_t read) {
+        equal = equal && read_records(stream, compared, read, own.data()) &&
+                std::memcmp(records, own.data(), read * kLogRecordSize) == 0;
+        compared += read;
+    };
+    return read_records_before(logs, k, count, compare) && equal;
+}
+
+// How many of the first records of log `k` equal the last records read
+// before it, of which there are `before`: the longest such run, found by
+// matching those records against its first ones, as a text against a
+// pattern, however often records repeat. Nothing when a log cannot be read.
+std::optional<std::uint64_t> shared_records(const std::vector<SeriesLog>& logs, std::size_t k,
+                                            std::uint64_t before)
+{
+    std::uint64_t count = std::min(logs[k].records, before);
+    if (count == 0)
+        return 0;
+    LogStream stream(open_log_stream(logs[k].path));
+    std::vector<std::uint8_t> pattern(kLogRecordSize);
+    if (!stream || !read_records(stream.get(), 0, 1, pattern.data()))
+        return std::nullopt;
+    // The run begins at the first of those records that equals the log's
+    // first, or later: only that many of the log's first records are held.
+    std::uint64_t seen = 0, begin = count;
+    auto find_begin = [&](const std::uint8_t* records, std::size_t read) {
+        for (std::size_t i = 0; i < read && begin == count; ++i)
+            if (same_record(&records[i * kLogRecordSize], pattern.data()))
+                begin = seen + i;
+        seen += read;
+    };
+    if (!read_records_before(logs, k, count, find_begin))
+        return std::nullopt;
+    count -= begin;
+    if (count == 0 || equals_records_before(logs, k, count, stream.get()))
+        return count;
+    pattern.resize(static_cast<std::size_t>(count) * kLogRecordSize);
+    if (!read_records(stream.get(), 0, static_cast<std::size_t>(count), pattern.data()))
+        return std::nullopt;
+    const std::vector<std::size_t> borders = borders_of(pattern);
+    std::size_t matched = 0;
+    auto match = [&](const std::uint8_t* records, std::size_t read) {
+        for (std::size_t i = 0; i < read; ++i)
+            matched = match_next(pattern, borders, matched, &records[i * kLogRecordSize]);
+    };
+    if (!read_records_before(logs, k, count, match))
+        return std::nullopt;
     return matched;
 }
 
