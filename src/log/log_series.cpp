@@ -180,6 +180,27 @@ std::optional<std::uint64_t> shared_records(const std::vector<SeriesLog>& logs, 
     return matched;
 }
 
+// Reads the records of log `k` that it does not share with the `before`
+// records read before it into `folder` and `fold`, and sets its shared
+// records and first own record.
+LogReading read_next_log(std::vector<SeriesLog>& logs, std::size_t k, std::uint64_t before,
+                         const ColumnTable& columns, DayFolder& folder, const RecordFold* fold)
+{
+    SeriesLog& log = logs[k];
+    std::optional<std::uint64_t> shared = shared_records(logs, k, before);
+    if (!shared)
+        return LogReading::unreadable;
+    log.shared = *shared;
+    if (log.shared == log.records)
+        return LogReading::complete;
+    std::FILE* stream = open_log_stream(log.path);
+    if (stream && !read_decoded(stream, log.shared, log.first_own)) {
+        std::fclose(stream);
+        return LogReading::unreadable;
+    }
+    return read_log_stretch_days(stream, log.shared, log.records, columns, folder, fold);
+}
+
 }  // namespace
 
 LogLook look_at_log(SeriesLog& log)
@@ -222,28 +243,17 @@ void order_logs(std::vector<SeriesLog>& logs)
 LogReading read_logs_days(std::vector<SeriesLog>& logs, const WindowSettings& window,
                           DayList& days, const RecordFold* fold, std::size_t& failed)
 {
+    DayFolder folder;
+    const ColumnTable columns = column_table(window);
+    LogReading reading = LogReading::complete;
     std::uint64_t before = 0;  // the records read so far
-    for (std::size_t k = 0; k < logs.size(); ++k) {
-        SeriesLog& log = logs[k];
+    for (std::size_t k = 0; k < logs.size() && reading == LogReading::complete; ++k) {
         failed = k;
-        std::optional<std::uint64_t> shared = shared_records(logs, k, before);
-        if (!shared)
-            return LogReading::unreadable;
-        log.shared = *shared;
-        if (log.shared == log.records)
-            continue;
-        std::FILE* stream = open_log_stream(log.path);
-        if (stream && !read_decoded(stream, log.shared, log.first_own)) {
-            std::fclose(stream);
-            return LogReading::unreadable;
-        }
-        LogReading reading =
-            read_log_stretch_days(stream, log.shared, log.records, window, days, fold);
-        if (reading != LogReading::complete)
-            return reading;
-        before += log.records - log.shared;
+        reading = read_next_log(logs, k, before, columns, folder, fold);
+        before += logs[k].records - logs[k].shared;
     }
-    return LogReading::complete;
+    days = std::move(folder.list);
+    return reading;
 }
 
 std::vector<LogOverlap> overlaps_of(std::span<const SeriesLog> logs)

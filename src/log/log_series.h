@@ -61,7 +61,7 @@ void order_logs(std::vector<SeriesLog>& logs);
 // one log, and sets the shared records and the first own record of each.
 // Returns how the reading ended, with the number of the log it ended on in
 // `failed` when it did not end complete. Throws std::bad_alloc when the
-// records to compare cannot be held.
+// column table or the records to compare cannot be held.
 LogReading read_logs_days(std::vector<SeriesLog>& logs, const WindowSettings& window,
                           DayList& days, const RecordFold* fold, std::size_t& failed);
 
