@@ -170,8 +170,8 @@ TEST_F(SeveralLogsTest, RepeatedRecordsAreSharedByTheLongestRun)
     EXPECT_TRUE(page == without_log_names(output_of({"whole.log"})));
 }
 
-// The CSV files and a range, of the sample log cut in two.
-TEST_F(SeveralLogsTest, CsvFilesAndRangesAreTheWholeLogs)
+// The page, the CSV files and a range of the sample log cut in two.
+TEST_F(SeveralLogsTest, TheSampleCutInTwoGivesItsPageCsvFilesAndRanges)
 {
     std::ifstream sample(std::string(BATTREP_SOURCE_DIR) + "/examples/battlog.log",
                          std::ios::binary);
@@ -180,6 +180,8 @@ TEST_F(SeveralLogsTest, CsvFilesAndRangesAreTheWholeLogs)
     sandbox.write_file("whole.log", log);
     sandbox.write_file("a.log", log.substr(0, 20 * 900));
     sandbox.write_file("b.log", log.substr(20 * 700));
+    EXPECT_TRUE(without_log_names(output_of({"b.log", "a.log"})) ==
+                without_log_names(output_of({"whole.log"})));
     for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
              {"--csv", "days"},
              {"--csv", "months"},
