@@ -316,8 +316,7 @@ int run(int argc, const char* const* argv, Output& out, Output& err, const Deskt
     if (failure != Failure::none)
         return fail(err, failure, path);
 
-    PageInput input = {logs.named, window,        days,         history,
-                       options.csv, options.range, logs.several};
+    PageInput input = {logs.named, window, days, history, options.csv, options.range, logs.several};
     if (target.file.empty()) {
         write_document(out, input);
         return flush_output(out) ? 0 : fail(err, Failure::output_lost, "");

@@ -34,11 +34,11 @@ void put_log_item(Output& out, const SeriesLog& log)
     put_number(out, static_cast<std::int64_t>(log.records));
     put_text(out, " 記録 <span class=\"en\">records</span>");
     if (log.shared > 0) {
-        put_text(out, " (うち前のログと同じ ");
+        put_text(out, " (前のログと重複する ");
         put_number(out, static_cast<std::int64_t>(log.shared));
-        put_text(out, " 記録は 1 回だけ数えています <span class=\"en\">");
+        put_text(out, " 記録は 1 回だけ <span class=\"en\">");
         put_number(out, static_cast<std::int64_t>(log.shared));
-        put_text(out, " of them end the logs before it and count once</span>)");
+        put_text(out, " shared with the logs before, counted once</span>)");
     }
     put_text(out, "</li>\n");
 }

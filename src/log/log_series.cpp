@@ -31,8 +31,7 @@ std::uint64_t time_key(const DecodedRecord& record)
 
 // Reads the `count` records from record `first` on into `records`; false
 // unless all of them were there.
-bool read_records(std::FILE* stream, std::uint64_t first, std::size_t count,
-                  std::uint8_t* records)
+bool read_records(std::FILE* stream, std::uint64_t first, std::size_t count, std::uint8_t* records)
 {
     std::optional<std::size_t> got =
         read_at(stream, first * kLogRecordSize, records, count * kLogRecordSize);
@@ -124,8 +123,8 @@ bool read_records_before(const std::vector<SeriesLog>& logs, std::size_t k, std:
 // Whether the first `count` records of log `k` (at `stream`) equal the
 // last `count` records read before it: a copy taken twice shares all of
 // them, which this finds holding no more than a block of each.
-bool equals_records_before(const std::vector<SeriesLog>& logs, std::size_t k,
-                           std::uint64_t count, std::FILE* stream)
+bool equals_records_before(const std::vector<SeriesLog>& logs, std::size_t k, std::uint64_t count,
+                           std::FILE* stream)
 {
     std::vector<std::uint8_t> own(kRecordsPerRead * kLogRecordSize);
     std::uint64_t compared = 0;
@@ -240,8 +239,8 @@ void order_logs(std::vector<SeriesLog>& logs)
     });
 }
 
-LogReading read_logs_days(std::vector<SeriesLog>& logs, const WindowSettings& window,
-                          DayList& days, const RecordFold* fold, std::size_t& failed)
+LogReading read_logs_days(std::vector<SeriesLog>& logs, const WindowSettings& window, DayList& days,
+                          const RecordFold* fold, std::size_t& failed)
 {
     DayFolder folder;
     const ColumnTable columns = column_table(window);

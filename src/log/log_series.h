@@ -33,7 +33,7 @@ struct SeriesLog {
     std::uint64_t records = 0;  // its whole records
     DecodedRecord first{};      // its first and last record, when it has any
     DecodedRecord last{};
-    std::uint64_t shared = 0;  // its first records that the logs read before it end with
+    std::uint64_t shared = 0;   // its first records that the logs read before it end with
     DecodedRecord first_own{};  // the record after those, when there is one
 };
 
@@ -62,8 +62,8 @@ void order_logs(std::vector<SeriesLog>& logs);
 // Returns how the reading ended, with the number of the log it ended on in
 // `failed` when it did not end complete. Throws std::bad_alloc when the
 // column table or the records to compare cannot be held.
-LogReading read_logs_days(std::vector<SeriesLog>& logs, const WindowSettings& window,
-                          DayList& days, const RecordFold* fold, std::size_t& failed);
+LogReading read_logs_days(std::vector<SeriesLog>& logs, const WindowSettings& window, DayList& days,
+                          const RecordFold* fold, std::size_t& failed);
 
 // Two logs, each holding records of the dates `from` to `to` that the
 // other does not: of the later one (in reading order), its own records,

@@ -158,7 +158,8 @@ TEST_F(DesktopTest, SeveralLogsGetAPageBesideTheFirst)
         EXPECT_EQ(run.err, saved_line(path(c.page)));
         EXPECT_TRUE(read(c.page) == read("expected.html")) << c.page;
     }
-    EXPECT_EQ(shown_pages, (std::vector<std::string>{path("logs.html"), path("logs/battrep.html")}));
+    EXPECT_EQ(shown_pages,
+              (std::vector<std::string>{path("logs.html"), path("logs/battrep.html")}));
 }
 
 // The page in Documents would be the log itself, through a link there or

@@ -37,7 +37,10 @@ std::vector<std::string> three_mornings()
 {
     std::vector<std::string> records;
     for (int i = 0; i < 72; ++i) {
-        LogRecordFields r{.year = 1997, .month = 5, .day = 12 + i / 24, .hour = 8 + i % 24 / 12,
+        LogRecordFields r{.year = 1997,
+                          .month = 5,
+                          .day = 12 + i / 24,
+                          .hour = 8 + i % 24 / 12,
                           .minute = i % 12 * 5};
         r.main_average = static_cast<std::uint16_t>((i < 30 ? 6400 : 6800) - i % 30 * 9);
         r.sub_average = static_cast<std::uint16_t>((i < 50 ? 2950 : 3080) - i);
@@ -138,13 +141,11 @@ TEST_F(SeveralLogsTest, ALogSharesRecordsWithSeveralBeforeIt)
               "<li><code class=\"log-path\" dir=\"ltr\">a.log</code> 1997/05/12〜1997/05/13, "
               "30 記録 <span class=\"en\">records</span></li>\n"
               "<li><code class=\"log-path\" dir=\"ltr\">b.log</code> 1997/05/12〜1997/05/13, "
-              "30 記録 <span class=\"en\">records</span> (うち前のログと同じ 20 記録は 1 回だけ"
-              "数えています <span class=\"en\">20 of them end the logs before it and count "
-              "once</span>)</li>\n"
+              "30 記録 <span class=\"en\">records</span> (前のログと重複する 20 記録は 1 回だけ "
+              "<span class=\"en\">20 shared with the logs before, counted once</span>)</li>\n"
               "<li><code class=\"log-path\" dir=\"ltr\">c.log</code> 1997/05/12〜1997/05/14, "
-              "52 記録 <span class=\"en\">records</span> (うち前のログと同じ 20 記録は 1 回だけ"
-              "数えています <span class=\"en\">20 of them end the logs before it and count "
-              "once</span>)</li>\n"
+              "52 記録 <span class=\"en\">records</span> (前のログと重複する 20 記録は 1 回だけ "
+              "<span class=\"en\">20 shared with the logs before, counted once</span>)</li>\n"
               "</ol>");
     EXPECT_EQ(page.find("<p class=\"warning\">ログ"), std::string::npos);
 }
@@ -156,10 +157,10 @@ TEST_F(SeveralLogsTest, ALogSharesRecordsWithSeveralBeforeIt)
 TEST_F(SeveralLogsTest, RepeatedRecordsAreSharedByTheLongestRun)
 {
     const std::string x = record_bytes({.year = 1997, .month = 5, .day = 12, .hour = 9});
-    const std::string y = record_bytes({.year = 1997, .month = 5, .day = 12, .hour = 9,
-                                        .minute = 5, .main_average = 6300});
-    const std::string z = record_bytes({.year = 1997, .month = 5, .day = 12, .hour = 9,
-                                        .minute = 10, .main_average = 6200});
+    const std::string y = record_bytes(
+        {.year = 1997, .month = 5, .day = 12, .hour = 9, .minute = 5, .main_average = 6300});
+    const std::string z = record_bytes(
+        {.year = 1997, .month = 5, .day = 12, .hour = 9, .minute = 10, .main_average = 6200});
     sandbox.write_file("whole.log", x + y + x + y + x + x + y + z);
     sandbox.write_file("a.log", x + y + x + y + x);
     sandbox.write_file("b.log", x + y + x + x + y + z);  // shares x + y + x
@@ -193,9 +194,9 @@ TEST_F(SeveralLogsTest, TheSampleCutInTwoGivesItsPageCsvFilesAndRanges)
         two.insert(two.end(), {"a.log", "b.log"});
         EXPECT_TRUE(output_of(two) == output_of(whole));
     }
-    EXPECT_TRUE(without_log_names(output_of({"--from=1997-05-20", "--to=1997-05-30", "b.log",
-                                              "a.log"})) ==
-                without_log_names(output_of({"--from=1997-05-20", "--to=1997-05-30", "whole.log"})));
+    EXPECT_TRUE(
+        without_log_names(output_of({"--from=1997-05-20", "--to=1997-05-30", "b.log", "a.log"})) ==
+        without_log_names(output_of({"--from=1997-05-20", "--to=1997-05-30", "whole.log"})));
 }
 
 // A folder stands for its *.log files, in any case, but for hidden ones and
@@ -212,8 +213,8 @@ TEST_F(SeveralLogsTest, AFolderIsItsLogFilesListed)
     const std::string folder = output_of({"logs"});
     EXPECT_TRUE(without_log_names(folder) ==
                 without_log_names(output_of({"logs/c.Log", "logs/A.LOG", "logs/b.log"})));
-    const std::string item = "<li><code class=\"log-path\" dir=\"ltr\">logs" +
-                             std::string(kSeparator);
+    const std::string item =
+        "<li><code class=\"log-path\" dir=\"ltr\">logs" + std::string(kSeparator);
     std::size_t at = 0;
     for (const char* name : {"A.LOG</code>", "b.log</code>", "c.Log</code>"}) {
         at = folder.find(item + name, at);
@@ -334,7 +335,8 @@ TEST_F(SeveralLogsTest, PageNameOnATerminal)
     const struct {
         std::vector<std::string> logs;
         std::string page;
-    } cases[] = {{{"logs"}, "logs.html"}, {{"logs/"}, "logs.html"}, {{"a.log", "logs"}, "battrep.html"}};
+    } cases[] = {
+        {{"logs"}, "logs.html"}, {{"logs/"}, "logs.html"}, {{"a.log", "logs"}, "battrep.html"}};
     for (const auto& c : cases) {
         const ProgramRun run = run_html(sandbox, c.logs, {.stdout_terminal = true});
         const std::string full = sandbox.path(c.page);

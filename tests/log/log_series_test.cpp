@@ -151,7 +151,8 @@ TEST_F(LogSeriesReadingTest, SharedRecordsAreTheLongestRunThatEndsTheLogsBefore)
 {
     std::vector<std::string> r;
     for (int minute = 0; minute < 30; ++minute)
-        r.push_back(record_bytes({.year = 1997, .month = 5, .day = 12, .hour = 9, .minute = minute}));
+        r.push_back(
+            record_bytes({.year = 1997, .month = 5, .day = 12, .hour = 9, .minute = minute}));
     auto log_of_range = [&](int first, int end) {
         std::string log;
         for (int i = first; i < end; ++i)
@@ -168,8 +169,10 @@ TEST_F(LogSeriesReadingTest, SharedRecordsAreTheLongestRunThatEndsTheLogsBefore)
         {"a stretch", {log_of_range(0, 20), log_of_range(12, 30)}, {0, 8}, 30},
         {"a copy", {log_of_range(0, 20), log_of_range(0, 20)}, {0, 20}, 20},
         {"an earlier copy given last", {log_of_range(0, 30), log_of_range(0, 12)}, {0, 12}, 30},
-        {"over two logs", {log_of_range(0, 10), log_of_range(5, 15), log_of_range(8, 30)},
-         {0, 5, 7}, 30},
+        {"over two logs",
+         {log_of_range(0, 10), log_of_range(5, 15), log_of_range(8, 30)},
+         {0, 5, 7},
+         30},
         {"inside, not at the end", {log_of_range(0, 20), log_of_range(5, 10)}, {0, 0}, 25},
         {"a gap", {log_of_range(0, 10), log_of_range(5, 9) + log_of_range(12, 30)}, {0, 0}, 32},
     };

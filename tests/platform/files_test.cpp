@@ -210,16 +210,17 @@ TEST_F(FilesTest, BareProgramNameIsFoundThroughPath)
 TEST_F(FilesTest, AFoldersLogsAreItsFilesNamedLog)
 {
     const fs::path logs = make_folder("logs");
-    for (const char* name : {"b.log", "A.LOG", "c.Log", ".hidden.log", "notes.txt", "log", ".log",
-                             "x.logs"})
+    for (const char* name :
+         {"b.log", "A.LOG", "c.Log", ".hidden.log", "notes.txt", "log", ".log", "x.logs"})
         write(logs / name, "");
     fs::create_directories(logs / "sub.log");
     fs::create_symlink(logs / "b.log", logs / "link.log");
     set("BATTREP_DRIVE_D", root_.string());
     const std::string folder = logs.string();
-    const std::pair<std::string, std::string> joins[] = {
-        {folder, folder + "/"}, {folder + "/", folder + "/"}, {"d:\\logs", "d:\\logs\\"},
-        {"d:logs\\", "d:logs\\"}};
+    const std::pair<std::string, std::string> joins[] = {{folder, folder + "/"},
+                                                         {folder + "/", folder + "/"},
+                                                         {"d:\\logs", "d:\\logs\\"},
+                                                         {"d:logs\\", "d:logs\\"}};
     for (const auto& [path, joined] : joins) {
         SCOPED_TRACE(path);
         const std::optional<std::vector<std::string>> found = log_files_in(path);
