@@ -3,8 +3,6 @@
 // equal records is), and the overlaps the summary warns of.
 #include "log/log_series.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -99,8 +97,9 @@ protected:
     void SetUp() override
     {
         folder_ = fs::temp_directory_path() /
-                  ("battrep_series_" + std::to_string(::getpid()) + "_" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ("battrep_series_" +
+                   std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
     void TearDown() override { fs::remove_all(folder_); }
