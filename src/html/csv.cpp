@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "history/true_means.h"
 #include "html/html_text.h"
-#include "html/true_means.h"
 #include "report/figures.h"
 #include "report/line.h"
 #include "report/volts.h"

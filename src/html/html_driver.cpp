@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "html/charges.h"
+#include "history/battery_history.h"
 #include "html/options.h"
 #include "html/page.h"
 #include "log/day_list.h"

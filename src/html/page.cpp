@@ -1,8 +1,11 @@
 #include "html/page.h"
 
-#include "html/charts.h"
+#include "history/calendar.h"
+#include "html/chart_battery.h"
+#include "html/chart_charge_hours.h"
+#include "html/chart_heat_map.h"
+#include "html/chart_slots.h"
 #include "html/html_text.h"
-#include "html/page_calendar.h"
 #include "html/page_charges.h"
 #include "html/page_figures.h"
 #include "html/page_tables.h"

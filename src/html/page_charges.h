@@ -18,7 +18,7 @@
 
 #include <vector>
 
-#include "html/charges.h"
+#include "history/battery_history.h"
 #include "html/csv.h"
 #include "platform/output.h"
 #include "settings/window.h"

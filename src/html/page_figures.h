@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "html/page_calendar.h"
+#include "history/calendar.h"
 #include "log/day_list.h"
 #include "report/figures.h"
 #include "settings/window.h"

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "history/calendar.h"
+#include "history/true_means.h"
 #include "html/html_text.h"
-#include "html/page_calendar.h"
-#include "html/true_means.h"
 #include "report/figures.h"
 #include "report/line.h"
 #include "report/texts.h"

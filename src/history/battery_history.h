@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "html/page_calendar.h"
+#include "history/calendar.h"
 #include "log/log_file.h"
 #include "log/record.h"
 

@@ -1,4 +1,4 @@
-#include "html/charges.h"
+#include "history/battery_history.h"
 
 #include <algorithm>
 #include <array>
