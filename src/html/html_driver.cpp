@@ -6,6 +6,7 @@
 #include <string>
 
 #include "history/battery_history.h"
+#include "history/replacements.h"
 #include "html/options.h"
 #include "html/page.h"
 #include "log/day_list.h"
@@ -166,6 +167,8 @@ int run(int argc, const char* const* argv, Output& out, Output& err, const Deskt
         failure_of(read_log_days(open_log_stream(options.log_path), window, days, *threads, &fold));
     if (failure != Failure::none)
         return fail(err, failure, options.log_path);
+    if (options.thresholds.sub_rise == kNoSubRise)
+        history.sub_batteries = found_sub_batteries(history, days);
 
     PageInput input = {options.log_path, window, days, history, options.csv, options.range};
     if (target.file.empty()) {
