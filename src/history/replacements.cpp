@@ -4,23 +4,9 @@
 #include <utility>
 
 #include "history/calendar.h"
+#include "history/median.h"
 
 namespace {
-
-// The median of `values` (of the two middle ones, their mean rounded down);
-// `values` is reordered. REQUIRES: values not empty.
-std::int64_t median_of(std::vector<std::int64_t>& values)
-{
-    std::size_t middle = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle),
-                     values.end());
-    std::int64_t upper = values[middle];
-    if (values.size() % 2 == 1)
-        return upper;
-    std::int64_t lower =
-        *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle));
-    return lower + (upper - lower) / 2;
-}
 
 std::int64_t median_between(const std::vector<std::int64_t>& means, std::size_t first,
                             std::size_t end)
