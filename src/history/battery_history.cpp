@@ -376,15 +376,10 @@ ChargeEstimate estimate_of(const std::vector<BatteryPeriod>& charges, int interv
     std::vector<std::int64_t> minutes;
     for (std::size_t i = 0; i + 1 < charges.size(); ++i)
         minutes.push_back(running_minutes(charges[i], interval));
-    // The middle one (and the one below it, which nth_element leaves the
-    // largest of those before it), not the whole list in order: sorting the
-    // benchmark log's 6,631 charges took 7% of its page.
+    std::sort(minutes.begin(), minutes.end());
     std::size_t middle = minutes.size() / 2;
-    std::nth_element(minutes.begin(), minutes.begin() + middle, minutes.end());
     std::int64_t median =
-        minutes.size() % 2 == 1
-            ? minutes[middle]
-            : (*std::max_element(minutes.begin(), minutes.begin() + middle) + minutes[middle]) / 2;
+        minutes.size() % 2 == 1 ? minutes[middle] : (minutes[middle - 1] + minutes[middle]) / 2;
     std::int64_t so_far = running_minutes(charges.back(), interval);
     return {true, median, std::max<std::int64_t>(median - so_far, 0)};
 }

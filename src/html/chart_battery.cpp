@@ -7,6 +7,7 @@
 
 #include "history/calendar.h"
 #include "html/chart_svg.h"
+#include "html/figure_text.h"
 #include "html/html_text.h"
 #include "html/page_figures.h"
 #include "report/line.h"
@@ -91,7 +92,7 @@ std::vector<Place> places_of(const std::vector<PlacedDay>& days, const CalendarA
         std::int64_t index = place_of(axis, day.day_number);
         if (places.empty() || places.back().index != index)
             places.push_back({index, day.day_number, {}});
-        add_day(places.back().figures, *day.day);
+        add_to_period(places.back().figures, *day.day);
     }
     return places;
 }
@@ -168,12 +169,6 @@ VoltsScale volts_scale(const std::vector<Place>& places, Battery battery)
     return scale;
 }
 
-void put_volts(Output& out, int hundredths)
-{
-    put_text(out,
-             text_of(volts_text(static_cast<std::int16_t>(hundredths), VoltsUnit::hundredths)));
-}
-
 // The grid lines and their labels, in pixels.
 void put_volts_axis(Output& out, const VoltsScale& scale)
 {
@@ -181,20 +176,20 @@ void put_volts_axis(Output& out, const VoltsScale& scale)
         std::int64_t y = kPlotTop * 10 + std::int64_t{kPlotHeight} * 10 * (scale.top - value) /
                                              (scale.top - scale.bottom);
         put_grid_line(out, kPlotLeft, kPlotLeft + kPlotWidth, y, "volts-label");
-        put_volts(out, value);
+        put_volts(out, static_cast<std::int16_t>(value), VoltsUnit::hundredths);
         put_text(out, "</text>\n");
     }
 }
 
 void put_month_label(Output& out, std::int64_t month_index, bool year_only)
 {
+    if (!year_only) {
+        put_year_month(out, month_index, MonthStyle::page);
+        return;
+    }
     LineRoom room;
     Line line = line_in(room);
     append_number(line, month_index / 12, 4);
-    if (!year_only) {
-        append_text(line, "/");
-        append_number(line, month_index % 12 + 1, 2, Padding::zeros);
-    }
     put_text(out, line_text(line));
 }
 
@@ -287,12 +282,11 @@ void put_place_title(Output& out, const Place& place, Span span, Battery battery
     put_text(out, " ");
     put_text(out, name);
     put_text(out, " 平均 ");
-    put_text(out,
-             text_of(volts_text(static_cast<std::int16_t>(point.average), VoltsUnit::millivolts)));
+    put_volts(out, static_cast<std::int16_t>(point.average), VoltsUnit::millivolts);
     put_text(out, " V / 最大 ");
-    put_volts(out, point.highest);
+    put_volts(out, static_cast<std::int16_t>(point.highest), VoltsUnit::hundredths);
     put_text(out, " V / 最小 ");
-    put_volts(out, point.lowest);
+    put_volts(out, static_cast<std::int16_t>(point.lowest), VoltsUnit::hundredths);
     put_text(out, " V</title>");
 }
 
@@ -389,9 +383,8 @@ void put_period_mark(Output& out, const MarkGroup& group, Battery battery)
 // A mark across the plot where each period after the log's first begins, at
 // its first record's day: a charge on the main battery's panel, a new sub
 // battery on the sub battery's. On weeks and months, one mark stands for
-// the periods begun one after another in one week or month: a mark each
-// made 9,000 lines of a benchmark log's 6,600 charges and 2,400 sub
-// batteries, 1.2 MB that drew one grey band.
+// the periods begun one after another in one week or month: on a long log
+// a mark each would be thousands of lines drawn as one grey band.
 void put_period_marks(Output& out, const CalendarAxis& axis, std::int64_t last_day,
                       const PeriodSpan& periods, Battery battery)
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "html/chart_svg.h"
+#include "html/figure_text.h"
 #include "html/html_text.h"
 
 namespace {
@@ -11,7 +12,7 @@ constexpr int kChargeBarsRight = kChartWidth - 20;
 constexpr int kChargeBarsRoom = kChargeBarsRight - kBarsLeft;
 // A bar a charge with its title while the bars have 4 pixels or more; past
 // that the bars are the strokes of one path: thousands of elements with
-// titles made the benchmark log's chart 0.96 MB and showed no more.
+// titles would make the page large and show no more.
 constexpr std::size_t kMostTitledBars = kChargeBarsRoom / 4;
 constexpr std::int64_t kMostChargeLabels = 30;
 
@@ -23,7 +24,7 @@ void put_charge_bar_title(Output& out, const PeriodSpan& charges, std::size_t i,
     put_text(out, "充電 ");
     put_number(out, static_cast<std::int64_t>(charges.first_number + i));
     put_text(out, ": ");
-    put_running_minutes(out, minutes);
+    put_hours_and_minutes(out, minutes);
     put_text(out, ", ");
     put_date(out, charge.first.date);
     put_text(out, "〜");

@@ -4,6 +4,7 @@
 
 #include "history/calendar.h"
 #include "html/chart_svg.h"
+#include "html/figure_text.h"
 #include "html/html_text.h"
 
 namespace {
@@ -42,7 +43,7 @@ void put_heat_cell(Output& out, const PlacedDay& day, std::int64_t jan_first_mon
     put_text(out, "\"><title>");
     put_date(out, day.day->date);
     put_text(out, " ");
-    put_running_minutes(out, minutes);
+    put_hours_and_minutes(out, minutes);
     put_text(out, "</title></use>");
 }
 
@@ -68,9 +69,8 @@ void put_heat_months(Output& out, int year, std::int64_t jan_first_monday)
 }
 
 // The year of the days from `from` to `to`. The first year's map defines
-// the square (#hc, a heat-map cell) that the cells of every year use: a
-// twenty years' map has 7,305 cells, and the square's size written in each
-// took 200 KB.
+// the square (#hc, a heat-map cell) that the cells of every year use, so
+// that no cell of a long log's thousands writes the square's size.
 void put_heat_year(Output& out, const PlacedDay* from, const PlacedDay* to,
                    const WindowSettings& window, bool defines_cell)
 {

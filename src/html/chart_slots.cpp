@@ -78,8 +78,8 @@ CellTexts cell_texts(const WindowSettings& window)
     return texts;
 }
 
-void put_day_row(Output& out, const DayEntry& day, std::int64_t y, const CellTexts& cells,
-                 int columns)
+void put_slot_row(Output& out, const DayEntry& day, std::int64_t y, const CellTexts& cells,
+                  int columns)
 {
     put_text(out, "<g class=\"day-row\" transform=\"translate(0,");
     put_number(out, y);
@@ -122,8 +122,8 @@ void put_daily_use_chart(Output& out, const PlacedDays& placed, const WindowSett
     put_svg_start(out, "daily-chart", slot_chart_width(window), rows_bottom + kSlotsTop, label);
     CellTexts cells = cell_texts(window);
     for (const PlacedDay& day : shown)
-        put_day_row(out, *day.day, kSlotsTop + (day.day_number - first) * kSlotRowHeight, cells,
-                    window.chartWidth);
+        put_slot_row(out, *day.day, kSlotsTop + (day.day_number - first) * kSlotRowHeight, cells,
+                     window.chartWidth);
     put_hour_columns(out, window, 12, 16, rows_bottom + 4);
     put_hour_columns(out, window, rows_bottom + 18, rows_bottom + 4, rows_bottom + 6);
     put_text(out, "</svg>\n");

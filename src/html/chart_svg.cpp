@@ -54,14 +54,6 @@ std::string dates_text(std::int64_t first_day, std::int64_t last_day)
     return std::string(line_text(line));
 }
 
-void put_running_minutes(Output& out, std::int64_t minutes)
-{
-    put_number(out, minutes / 60);
-    put_text(out, " 時間 ");
-    put_number(out, minutes % 60);
-    put_text(out, " 分");
-}
-
 std::int64_t count_step(std::int64_t highest)
 {
     constexpr int kMostSteps = 5;

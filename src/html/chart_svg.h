@@ -1,6 +1,6 @@
 // The pieces that the page's charts are drawn with: an inline SVG's start
-// with its name, grid lines with their labels, the dates and running times
-// that titles give, and the plot of the bar charts (hours of use, running
+// with its name, grid lines with their labels, the dates that labels give,
+// and the plot of the bar charts (hours of use, running
 // hours of the charges) with its axis of counts.
 #pragma once
 
@@ -26,9 +26,6 @@ void put_grid_line(Output& out, int left, int right, std::int64_t y, std::string
 
 // "1997/05/12〜1997/06/08" of two day numbers, for the charts' labels.
 std::string dates_text(std::int64_t first_day, std::int64_t last_day);
-
-// "4 時間 10 分" of a count of minutes.
-void put_running_minutes(Output& out, std::int64_t minutes);
 
 // The bar charts' bars stand on a plot this high, right of the labels of
 // their axis.

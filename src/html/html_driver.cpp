@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/failures.h"
 #include "history/battery_history.h"
 #include "history/replacements.h"
 #include "html/options.h"
@@ -14,7 +15,6 @@
 #include "platform/files.h"
 #include "platform/parallel.h"
 #include "platform/replace_file.h"
-#include "report/messages.h"
 #include "settings/settings.h"
 
 namespace {
