@@ -96,7 +96,7 @@ void put_wear_scale(Output& out, const WearScale& scale)
 {
     for (std::int64_t value = 0; value <= scale.top; value += scale.step) {
         put_grid_line(out, kWearLeft, kWearLeft + kWearWidth,
-                      kWearBottom * 10 - kWearPlotHeight * 10 * value / scale.top, "volts-label");
+                      kWearBottom * 10 - kWearPlotHeight * 10 * value / scale.top, "count-label");
         put_number(out, value);
         put_text(out, "</text>\n");
     }

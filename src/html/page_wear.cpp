@@ -2,11 +2,10 @@
 
 #include <string_view>
 
-#include "html/chart_svg.h"
 #include "html/chart_wear.h"
+#include "html/figure_text.h"
 #include "html/html_text.h"
 #include "report/figures.h"
-#include "report/line.h"
 
 namespace {
 
@@ -29,17 +28,14 @@ void put_wear_row(Output& out, const WearYear& year, const WindowSettings& windo
     put_number(out, static_cast<std::int64_t>(charges.charges));
     put_text(out, "</td><td class=\"median-running\">");
     if (charges.charges > 0)
-        put_running_minutes(out, charges.median_minutes);
+        put_hours_and_minutes(out, charges.median_minutes);
     put_text(out, "</td><td class=\"median-fall\">");
     if (charges.charges > 0)
         put_decimal_tenths(out, charges.median_fall_tenths);
     put_text(out, "</td><td>");
-    put_running_minutes(out, static_cast<std::int64_t>(year.records) * window.interval);
+    put_hours_and_minutes(out, static_cast<std::int64_t>(year.records) * window.interval);
     put_text(out, "</td><td>");
-    LineRoom room;
-    Line line = line_in(room);
-    append_serial_time(line, static_cast<std::int64_t>(year.serial_units), "分", "秒");
-    put_text(out, line_text(line));
+    put_minutes_and_seconds(out, serial_seconds(static_cast<std::int64_t>(year.serial_units)));
     put_text(out, "</td></tr>\n");
 }
 
@@ -47,7 +43,7 @@ void put_wear_row(Output& out, const WearYear& year, const WindowSettings& windo
 void put_difference(Output& out, std::int64_t minutes)
 {
     put_text(out, minutes < 0 ? "−" : "+");
-    put_running_minutes(out, minutes < 0 ? -minutes : minutes);
+    put_hours_and_minutes(out, minutes < 0 ? -minutes : minutes);
 }
 
 }  // namespace
@@ -71,7 +67,7 @@ void put_wear_body(Output& out, const Wear& wear, const PlacedDays& placed,
 
 void put_wear_summary(Output& out, const Wear& wear)
 {
-    put_term(out, "充電 1 回の使用時間の変化", "A charge's running time, now and then");
+    put_term(out, "充電の持ち", "Wear");
     const WearNow& now = wear.now;
     if (!now.known) {
         put_text(out, "完了した充電が少なすぎます (最後の 5 回と最初の 1 年に 3 回以上必要) "
@@ -80,10 +76,10 @@ void put_wear_summary(Output& out, const Wear& wear)
         return;
     }
     put_text(out, "<span class=\"wear-now\">今 ");
-    put_running_minutes(out, now.now_minutes);
+    put_hours_and_minutes(out, now.now_minutes);
     put_text(out, " <span class=\"en\">now</span> (最後の 5 回の中央値 <span class=\"en\">median "
                   "of the last 5</span>)、最初の 1 年 ");
-    put_running_minutes(out, now.first_year_minutes);
+    put_hours_and_minutes(out, now.first_year_minutes);
     put_text(out, " <span class=\"en\">in the first year</span> (");
     put_number(out, static_cast<std::int64_t>(now.first_year_charges));
     put_text(out, " 回の中央値 <span class=\"en\">median of ");
