@@ -1,6 +1,7 @@
 #include "history/replacements.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "history/calendar.h"
@@ -8,12 +9,22 @@
 
 namespace {
 
+// The median of the means of days `first` to `end`, at most kLevelDays, as
+// median_of takes it, sorted in place: as few values take half the time.
 std::int64_t median_between(const std::vector<std::int64_t>& means, std::size_t first,
                             std::size_t end)
 {
-    std::vector<std::int64_t> values(means.begin() + static_cast<std::ptrdiff_t>(first),
-                                     means.begin() + static_cast<std::ptrdiff_t>(end));
-    return median_of(values);
+    std::array<std::int64_t, kLevelDays> values;
+    std::size_t count = end - first;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::int64_t value = means[first + i];
+        std::size_t at = i;
+        for (; at > 0 && values[at - 1] > value; --at)
+            values[at] = values[at - 1];
+        values[at] = value;
+    }
+    std::size_t middle = count / 2;
+    return count % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // The log's steady change from one day to the next and its variation
@@ -35,17 +46,26 @@ DayChanges day_changes_of(const std::vector<std::int64_t>& means)
 }
 
 // The rise at each day from kFewestLevelDays to kFewestLevelDays before
-// the end; 0 elsewhere, where none can count.
+// the end; 0 elsewhere, where none can count. The days before a day are
+// the days after the one kLevelDays before it, so each median of
+// kLevelDays days is taken once, and the rises replace them from the last
+// day back.
 std::vector<std::int64_t> rises_of(const std::vector<std::int64_t>& means, std::int64_t steady)
 {
     std::size_t count = means.size();
-    std::vector<std::int64_t> rises(count, 0);
-    for (std::size_t day = kFewestLevelDays; day + kFewestLevelDays <= count; ++day) {
+    std::vector<std::int64_t> rises(count);  // first the medians after each day
+    for (std::size_t day = 0; day < count; ++day)
+        rises[day] = median_between(means, day, std::min(count, day + kLevelDays));
+    for (std::size_t day = count; day-- > 0;) {
+        if (day < kFewestLevelDays || day + kFewestLevelDays > count) {
+            rises[day] = 0;
+            continue;
+        }
         std::size_t first = day >= kLevelDays ? day - kLevelDays : 0;
+        std::int64_t before = day >= kLevelDays ? rises[first] : median_between(means, 0, day);
         std::size_t end = std::min(count, day + kLevelDays);
         // The medians stand (end - first) / 2 days apart.
-        rises[day] = median_between(means, day, end) - median_between(means, first, day) -
-                     steady * static_cast<std::int64_t>(end - first) / 2;
+        rises[day] -= before + steady * static_cast<std::int64_t>(end - first) / 2;
     }
     return rises;
 }
@@ -90,6 +110,27 @@ void best_jump_of(const BatteryHistory& history,
     }
 }
 
+// The calendar days of a list in date order: each one's date and the mean
+// of its sub-battery averages in microvolts.
+struct DayMeans {
+    std::vector<Date> dates;
+    std::vector<std::int64_t> means;
+};
+
+DayMeans day_means_of(const DayList& days)
+{
+    PlacedDays placed = placed_days_of(days);
+    DayMeans made;
+    made.dates.reserve(placed.days.size());
+    made.means.reserve(placed.days.size());
+    for (const PlacedDay& day : placed.days) {
+        made.dates.push_back(day.day->date);
+        made.means.push_back(day.day->sub_average_sum * 1000 /
+                             static_cast<std::int64_t>(day.day->record_count));
+    }
+    return made;
+}
+
 // Where a sub battery begins: its first record and where the log stands
 // at it.
 struct SubStart {
@@ -128,19 +169,15 @@ std::vector<BatteryPeriod> found_sub_batteries(const BatteryHistory& history, co
 {
     if (history.charges.empty())
         return history.sub_batteries;
-    PlacedDays placed = placed_days_of(days);
-    std::vector<std::int64_t> means;
-    for (const PlacedDay& day : placed.days)
-        means.push_back(day.day->sub_average_sum * 1000 /
-                        static_cast<std::int64_t>(day.day->record_count));
+    DayMeans placed = day_means_of(days);
     std::vector<std::pair<std::uint32_t, std::size_t>> index = jumps_by_date(history);
     std::vector<std::size_t> chosen;
-    for (std::size_t day : lasting_rises(means)) {
+    for (std::size_t day : lasting_rises(placed.means)) {
         std::size_t best = history.sub_jumps.size();
         std::size_t first = day > kLevelDays / 2 ? day - kLevelDays / 2 - 1 : 0;
-        std::size_t end = std::min(placed.days.size(), day + kLevelDays / 2 + 1);
+        std::size_t end = std::min(placed.dates.size(), day + kLevelDays / 2 + 1);
         for (std::size_t near = first; near < end; ++near)
-            best_jump_of(history, index, placed.days[near].day->date, best);
+            best_jump_of(history, index, placed.dates[near], best);
         if (best != history.sub_jumps.size())
             chosen.push_back(best);
     }

@@ -144,8 +144,6 @@ PageDays page_days_of(const PageInput& input, const DayList& list)
     days.months = months_of(days.placed.days);
     days.charges = periods_in(input.history.charges, input.range);
     days.sub_batteries = periods_in(input.history.sub_batteries, input.range);
-    days.wear = wear_of(days.charges, input.history.charges.size(), days.placed,
-                        input.window.interval);
     return days;
 }
 
@@ -341,8 +339,11 @@ void put_page(Output& out, const PageInput& input, const PageDays& days)
 void put_document(Output& out, const PageInput& input, const DayList& list)
 {
     PageDays days = page_days_of(input, list);
-    if (input.csv == CsvTable::none)
+    if (input.csv == CsvTable::none) {
+        days.wear = wear_of(days.charges, input.history.charges.size(), days.placed,
+                            input.window.interval);
         put_page(out, input, days);
+    }
     else
         write_csv(out, input.csv, csv_input_of(input, days));
 }
