@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "history/battery_history.h"
+#include "history/battery_periods.h"
 #include "history/calendar.h"
 
 // Days from which the medians go by year, not by quarter: three years.

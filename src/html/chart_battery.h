@@ -15,7 +15,7 @@
 // month, band, average).
 #pragma once
 
-#include "history/battery_history.h"
+#include "history/battery_periods.h"
 #include "history/calendar.h"
 #include "platform/output.h"
 

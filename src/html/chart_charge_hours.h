@@ -2,7 +2,7 @@
 // battery, in order, as high as its running hours, numbered below.
 #pragma once
 
-#include "history/battery_history.h"
+#include "history/battery_periods.h"
 #include "platform/output.h"
 #include "settings/window.h"
 

@@ -54,12 +54,7 @@ void put_csv_day(Output& out, const DayEntry& day, const WindowSettings& window)
     BatteryFigures battery = page_battery_of(day);
     auto records = static_cast<std::int64_t>(day.record_count);
     put_iso_date(out, day.date);
-    put_field_volts(out, battery.main_average, VoltsUnit::millivolts);
-    put_field_volts(out, battery.main_highest, VoltsUnit::hundredths);
-    put_field_volts(out, battery.main_lowest, VoltsUnit::hundredths);
-    put_field_volts(out, battery.sub_average, VoltsUnit::millivolts);
-    put_field_volts(out, battery.sub_highest, VoltsUnit::hundredths);
-    put_field_volts(out, battery.sub_lowest, VoltsUnit::hundredths);
+    put_battery_volts(out, battery, BatteryOrder::average_first, ",");
     put_field_number(out, records);
     put_field_number(out, records * window.interval * 60);
     put_field_number(out, serial_seconds(static_cast<std::int64_t>(day.serial_units)));
@@ -75,12 +70,7 @@ void put_csv_month(Output& out, const MonthFigures& month, const WindowSettings&
     put_field_number(out, figures.records);
     put_field_number(out, figures.records * window.interval * 60);
     put_field_number(out, serial_seconds(figures.serial_units));
-    put_field_volts(out, battery.main_lowest, VoltsUnit::hundredths);
-    put_field_volts(out, battery.main_highest, VoltsUnit::hundredths);
-    put_field_volts(out, battery.main_average, VoltsUnit::millivolts);
-    put_field_volts(out, battery.sub_lowest, VoltsUnit::hundredths);
-    put_field_volts(out, battery.sub_highest, VoltsUnit::hundredths);
-    put_field_volts(out, battery.sub_average, VoltsUnit::millivolts);
+    put_battery_volts(out, battery, BatteryOrder::lowest_first, ",");
     put_text(out, "\n");
 }
 

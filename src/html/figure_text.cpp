@@ -7,6 +7,28 @@ void put_volts(Output& out, std::int16_t value, VoltsUnit unit)
     put_text(out, text_of(volts_text(value, unit)));
 }
 
+void put_battery_volts(Output& out, const BatteryFigures& battery, BatteryOrder order,
+                       std::string_view separator)
+{
+    struct Figure {
+        std::int16_t value;
+        VoltsUnit unit;
+    };
+    const Figure main[] = {{battery.main_average, VoltsUnit::millivolts},
+                           {battery.main_highest, VoltsUnit::hundredths},
+                           {battery.main_lowest, VoltsUnit::hundredths}};
+    const Figure sub[] = {{battery.sub_average, VoltsUnit::millivolts},
+                          {battery.sub_highest, VoltsUnit::hundredths},
+                          {battery.sub_lowest, VoltsUnit::hundredths}};
+    for (const Figure* figures : {main, sub}) {
+        for (int i = 0; i < 3; ++i) {
+            const Figure& figure = figures[order == BatteryOrder::average_first ? i : 2 - i];
+            put_text(out, separator);
+            put_volts(out, figure.value, figure.unit);
+        }
+    }
+}
+
 void put_hours_and_minutes(Output& out, std::int64_t minutes)
 {
     put_number(out, minutes / 60);

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
+#include "log/record.h"
 #include "platform/output.h"
 #include "report/line.h"
 #include "report/volts.h"
@@ -14,6 +16,15 @@
 // Writes `value` in volts by the volts rule, "6.75"; `unit` says what it
 // counts.
 void put_volts(Output& out, std::int16_t value, VoltsUnit unit);
+
+// The order of a battery's three figures: the day listing's (average,
+// highest, lowest) or the month table's (lowest, highest, average).
+enum class BatteryOrder { average_first, lowest_first };
+
+// Writes the six figures of `battery` in volts, each after `separator`: the
+// main battery's three in `order`, then the sub battery's.
+void put_battery_volts(Output& out, const BatteryFigures& battery, BatteryOrder order,
+                       std::string_view separator);
 
 // Writes `minutes` as hours and minutes, "141 時間 40 分".
 void put_hours_and_minutes(Output& out, std::int64_t minutes);

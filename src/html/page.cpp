@@ -1,5 +1,6 @@
 #include "html/page.h"
 
+#include "history/battery_periods.h"
 #include "history/calendar.h"
 #include "html/chart_battery.h"
 #include "html/chart_charge_hours.h"

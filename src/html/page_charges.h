@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "history/battery_history.h"
+#include "history/battery_periods.h"
 #include "html/csv.h"
 #include "platform/output.h"
 #include "settings/window.h"

@@ -9,7 +9,6 @@
 #include "report/figures.h"
 #include "report/line.h"
 #include "report/texts.h"
-#include "report/volts.h"
 
 namespace {
 
@@ -47,12 +46,6 @@ constexpr std::string_view kMonthHead =
     "title=\"mean\">平均</th></tr>\n"
     "</thead>\n<tbody>\n";
 
-void put_cell_volts(Output& out, std::int16_t value, VoltsUnit unit)
-{
-    put_text(out, "</td><td>");
-    put_volts(out, value, unit);
-}
-
 // A row of the period's figures, headed by `heading`, which the caller has
 // written after "<tr class=...><th>".
 void put_figures_cells(Output& out, const PeriodFigures& period, const WindowSettings& window)
@@ -66,12 +59,7 @@ void put_figures_cells(Output& out, const PeriodFigures& period, const WindowSet
     put_hours_and_minutes(out, period.records * window.interval);
     put_text(out, "</td><td class=\"serial\">");
     put_minutes_and_seconds(out, serial_seconds(period.serial_units));
-    put_cell_volts(out, battery.main_lowest, VoltsUnit::hundredths);
-    put_cell_volts(out, battery.main_highest, VoltsUnit::hundredths);
-    put_cell_volts(out, battery.main_average, VoltsUnit::millivolts);
-    put_cell_volts(out, battery.sub_lowest, VoltsUnit::hundredths);
-    put_cell_volts(out, battery.sub_highest, VoltsUnit::hundredths);
-    put_cell_volts(out, battery.sub_average, VoltsUnit::millivolts);
+    put_battery_volts(out, battery, BatteryOrder::lowest_first, "</td><td>");
     put_text(out, "</td></tr>\n");
 }
 

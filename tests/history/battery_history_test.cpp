@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "history/battery_history.h"
+#include "history/battery_periods.h"
 #include "history/history_of.h"
 #include "support/log_builder.h"
 

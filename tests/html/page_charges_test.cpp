@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "history/battery_periods.h"
 #include "history/history_of.h"
 #include "html/page_charges.h"
 #include "log/day_list.h"
