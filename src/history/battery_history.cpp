@@ -74,9 +74,11 @@ void keep_sub_jump(std::vector<SubJump>& jumps, const SubJump& jump)
 SubJump sub_jump_at(const BatteryHistory& history, const DecodedRecord& record,
                     const DecodedRecord& before)
 {
-    return {record,          before,
+    return {record,
+            before,
             record.battery.sub_average - before.battery.sub_average,
-            history.records, history.serial_units,
+            history.records,
+            history.serial_units,
             history.date_runs - 1};
 }
 
@@ -213,8 +215,8 @@ const std::uint8_t* take_run(BatteryHistory& history, const ByteTables& tables,
     add_pairs(history.spacing, seconds_apart, records_between(alike_since, record));
     std::uint64_t records = records_between(run, record);
     if (jump != nullptr) {
-        SubJump kept = sub_jump_at(history, decode_log_record(jump),
-                                   decode_log_record(jump - kLogRecordSize));
+        SubJump kept =
+            sub_jump_at(history, decode_log_record(jump), decode_log_record(jump - kLogRecordSize));
         kept.records_before += records_between(run, jump);
         kept.serial_before += units_before_jump;
         keep_sub_jump(history.sub_jumps, kept);

@@ -69,8 +69,8 @@ constexpr int kLeastSubJump = 5;
 
 struct SubJump {
     DecodedRecord record;
-    DecodedRecord before;         // the record before it
-    int rise;                     // millivolts
+    DecodedRecord before;          // the record before it
+    int rise;                      // millivolts
     std::uint64_t records_before;  // in the log
     std::uint64_t serial_before;   // units of those records
     std::uint64_t run;             // of its date, counted from 0 in log order

@@ -193,7 +193,6 @@ std::vector<BatteryPeriod> found_sub_batteries(const BatteryHistory& history, co
     }
     periods.push_back({start.first, history.charges.back().last,
                        history.records - start.records_before,
-                       history.serial_units - start.serial_before,
-                       history.date_runs - start.run});
+                       history.serial_units - start.serial_before, history.date_runs - start.run});
     return periods;
 }

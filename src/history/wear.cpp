@@ -29,9 +29,12 @@ WearGroup group_over(std::int64_t group, bool by_quarter, const ChargeWear* firs
         minutes.push_back(charge->minutes);
         falls.push_back(charge->fall_tenths);
     }
-    return {wear_group_start(group, by_quarter), wear_group_start(group + 1, by_quarter),
-            by_quarter ? group / 4 : group,  static_cast<std::size_t>(end - first),
-            median_of(minutes),             median_of(falls)};
+    return {wear_group_start(group, by_quarter),
+            wear_group_start(group + 1, by_quarter),
+            by_quarter ? group / 4 : group,
+            static_cast<std::size_t>(end - first),
+            median_of(minutes),
+            median_of(falls)};
 }
 
 // The groups of `charges` (in date order) that hold one or more.
@@ -80,8 +83,8 @@ std::vector<WearYear> years_of(const std::vector<ChargeWear>& charges, const Pla
         std::int64_t year = day.day->date.year;
         auto [at, added] = years.try_emplace(year, WearYear{});
         if (added)
-            at->second.charges = {wear_group_start(year, false), wear_group_start(year + 1, false), year,
-                                  0, 0, 0};
+            at->second.charges = {
+                wear_group_start(year, false), wear_group_start(year + 1, false), year, 0, 0, 0};
         at->second.records += day.day->record_count;
         at->second.serial_units += day.day->serial_units;
     }
@@ -105,14 +108,12 @@ Wear wear_of(const PeriodSpan& charges, std::size_t log_charges, const PlacedDay
         const BatteryPeriod& charge = charges.periods[i];
         if (charges.first_number + i >= log_charges || !is_calendar_date(charge.first.date))
             continue;
-        wear.charges.push_back({day_number_of(charge.first.date),
-                                running_minutes(charge, interval),
+        wear.charges.push_back({day_number_of(charge.first.date), running_minutes(charge, interval),
                                 fall_per_hour_tenths(charge, interval)});
     }
-    std::stable_sort(wear.charges.begin(), wear.charges.end(),
-                     [](const ChargeWear& a, const ChargeWear& b) {
-                         return a.day_number < b.day_number;
-                     });
+    std::stable_sort(
+        wear.charges.begin(), wear.charges.end(),
+        [](const ChargeWear& a, const ChargeWear& b) { return a.day_number < b.day_number; });
     std::int64_t first_day = placed.days.front().day_number;
     wear.by_quarter = placed.days.back().day_number - first_day + 1 < kYearlyFromDays;
     wear.line = groups_of(wear.charges, wear.by_quarter);

@@ -47,12 +47,16 @@ struct WearFigure {
     std::string_view label;
 };
 
-constexpr WearFigure kHoursFigure = {&ChargeWear::minutes, &WearGroup::median_minutes, 60,
+constexpr WearFigure kHoursFigure = {&ChargeWear::minutes,
+                                     &WearGroup::median_minutes,
+                                     60,
                                      "wear-chart hours",
                                      "充電ごとの使用時間 <tspan class=\"en\">Running hours of "
                                      "each complete charge</tspan> (時間 h)",
                                      "充電ごとの使用時間 (running hours of each complete charge)"};
-constexpr WearFigure kFallFigure = {&ChargeWear::fall_tenths, &WearGroup::median_fall_tenths, 10,
+constexpr WearFigure kFallFigure = {&ChargeWear::fall_tenths,
+                                    &WearGroup::median_fall_tenths,
+                                    10,
                                     "wear-chart fall",
                                     "使用 1 時間あたりの低下 <tspan class=\"en\">Fall per running "
                                     "hour</tspan> (mV/h)",
@@ -78,7 +82,8 @@ WearScale wear_scale(const Wear& wear, const WearFigure& figure)
     }
     for (const WearGroup& group : wear.line)
         highest = std::max(highest, group.*figure.of_group);
-    std::int64_t units = std::max<std::int64_t>(1, (highest + figure.per_unit - 1) / figure.per_unit);
+    std::int64_t units =
+        std::max<std::int64_t>(1, (highest + figure.per_unit - 1) / figure.per_unit);
     std::int64_t step = count_step(units);
     return {(units + step - 1) / step * step, step};
 }
@@ -141,8 +146,7 @@ void put_wear_ticks(Output& out, const WearAxis& axis, bool by_quarter)
     }
     for (std::int64_t group = first; group < end; ++group) {
         if (group % every == 0)
-            put_wear_tick(out, day_x(axis, wear_group_start(group, by_quarter)), group,
-                          by_quarter);
+            put_wear_tick(out, day_x(axis, wear_group_start(group, by_quarter)), group, by_quarter);
     }
 }
 
@@ -219,9 +223,9 @@ void put_wear_panel(Output& out, const Wear& wear, const PlacedDays& placed,
     WearAxis axis = {placed.days.front().day_number, placed.days.back().day_number};
     WearScale scale = wear_scale(wear, figure);
     std::string_view each = wear.by_quarter ? "四半期" : "年";
-    std::string label = std::string(figure.label) + " " + dates_text(axis.first, axis.last) +
-                        ", " + std::to_string(wear.charges.size()) + " 回 charges, " +
-                        std::string(each) + "ごとの中央値の線 (a line at the median of each " +
+    std::string label = std::string(figure.label) + " " + dates_text(axis.first, axis.last) + ", " +
+                        std::to_string(wear.charges.size()) + " 回 charges, " + std::string(each) +
+                        "ごとの中央値の線 (a line at the median of each " +
                         (wear.by_quarter ? "quarter" : "year") + "), 0〜" +
                         std::to_string(scale.top);
     put_svg_start(out, figure.chart_class, kChartWidth, kWearHeight, label);

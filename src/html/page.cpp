@@ -141,7 +141,8 @@ struct PageDays {
 
 PageDays page_days_of(const PageInput& input, const DayList& list)
 {
-    PageDays days = {list, page_figures_of(list, input.window), placed_days_of(list), {}, {}, {}, {}};
+    PageDays days = {list, page_figures_of(list, input.window), placed_days_of(list), {}, {}, {},
+                     {}};
     days.months = months_of(days.placed.days);
     days.charges = periods_in(input.history.charges, input.range);
     days.sub_batteries = periods_in(input.history.sub_batteries, input.range);
@@ -341,11 +342,10 @@ void put_document(Output& out, const PageInput& input, const DayList& list)
 {
     PageDays days = page_days_of(input, list);
     if (input.csv == CsvTable::none) {
-        days.wear = wear_of(days.charges, input.history.charges.size(), days.placed,
-                            input.window.interval);
+        days.wear =
+            wear_of(days.charges, input.history.charges.size(), days.placed, input.window.interval);
         put_page(out, input, days);
-    }
-    else
+    } else
         write_csv(out, input.csv, csv_input_of(input, days));
 }
 

@@ -234,7 +234,8 @@ void put_charge_tables(Output& out, const PeriodSpan& charges, const PeriodSpan&
 {
     put_period_table(out, {"charge-table", kChargeHeadCells, " 回 charges", put_charge_row},
                      charges, window);
-    put_text(out, "<div id=\"sub-batteries\">\n<h3>サブバッテリ <span class=\"en\">Sub batteries</span></h3>\n"
+    put_text(out, "<div id=\"sub-batteries\">\n<h3>サブバッテリ <span class=\"en\">Sub "
+                  "batteries</span></h3>\n"
                   "<p class=\"note\">番号 1 は記録の始めに使われていた電池、2 からは交換された"
                   "電池です。<span class=\"en\">No. 1 was in use when the log begins; each "
                   "later one is a replacement.</span></p>\n");

@@ -87,6 +87,7 @@ void put_wear_summary(Output& out, const Wear& wear)
     put_text(out, "</span>): ");
     put_difference(out, now.now_minutes - now.first_year_minutes);
     put_text(out, ", ");
-    put_number(out, (now.now_minutes * 200 + now.first_year_minutes) / (now.first_year_minutes * 2));
+    put_number(out,
+               (now.now_minutes * 200 + now.first_year_minutes) / (now.first_year_minutes * 2));
     put_text(out, " %</span></dd>\n");
 }

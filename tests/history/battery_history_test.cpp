@@ -335,7 +335,8 @@ TEST(ChargesTest, EachDatesLargestSubRiseIsKept)
         EXPECT_EQ(jump.rise, expected[i][1]) << i;
         EXPECT_EQ(jump.serial_before, static_cast<std::uint64_t>(expected[i][2])) << i;
         EXPECT_EQ(jump.run, static_cast<std::uint64_t>(expected[i][3])) << i;
-        EXPECT_EQ(jump.before.battery.sub_average, subs[static_cast<std::size_t>(expected[i][0]) - 1]);
+        EXPECT_EQ(jump.before.battery.sub_average,
+                  subs[static_cast<std::size_t>(expected[i][0]) - 1]);
     }
     EXPECT_EQ(history.records, 10u);
     EXPECT_EQ(history.serial_units, 3u);

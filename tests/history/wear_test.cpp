@@ -48,17 +48,17 @@ MadeDays days_on(const std::vector<Date>& dates)
 TEST(WearTest, MediansOfTheCompleteChargesByYear)
 {
     const std::vector<BatteryPeriod> charges = {
-        charge_of({2001, 2, 1}, 12, 100),   // 60 minutes, 100.0 mV/h
-        charge_of({2001, 5, 1}, 24, 100),   // 120 minutes, 50.0
-        charge_of({2001, 9, 1}, 36, 90),    // 180 minutes, 30.0
-        charge_of({2002, 13, 1}, 24, 10),   // no calendar date: left out
-        charge_of({2002, 3, 1}, 12, 33),    // 60 minutes, 33.0
-        charge_of({2002, 4, 1}, 25, 100),   // 125 minutes, 48.0
-        charge_of({2004, 6, 1}, 600, 10),   // in use: left out
+        charge_of({2001, 2, 1}, 12, 100),  // 60 minutes, 100.0 mV/h
+        charge_of({2001, 5, 1}, 24, 100),  // 120 minutes, 50.0
+        charge_of({2001, 9, 1}, 36, 90),   // 180 minutes, 30.0
+        charge_of({2002, 13, 1}, 24, 10),  // no calendar date: left out
+        charge_of({2002, 3, 1}, 12, 33),   // 60 minutes, 33.0
+        charge_of({2002, 4, 1}, 25, 100),  // 125 minutes, 48.0
+        charge_of({2004, 6, 1}, 600, 10),  // in use: left out
     };
     MadeDays days = days_on({{2001, 1, 1}, {2001, 12, 31}, {2002, 6, 1}, {2004, 6, 1}});
-    const Wear wear = wear_of({charges.data(), charges.size(), 1}, charges.size(), days.placed,
-                              kInterval);
+    const Wear wear =
+        wear_of({charges.data(), charges.size(), 1}, charges.size(), days.placed, kInterval);
     EXPECT_EQ(wear.charges.size(), 5u);
     EXPECT_FALSE(wear.by_quarter);  // 2001/01/01 to 2004/06/01: over three years
     ASSERT_EQ(wear.line.size(), 2u);
@@ -118,8 +118,8 @@ TEST(WearTest, QuartersUnderThreeYearsAndTooFewToCompare)
     EXPECT_EQ(late.now.first_year_charges, 2u);
     EXPECT_FALSE(late.now.known);
     // No days, no wear.
-    EXPECT_TRUE(wear_of({charges.data(), charges.size(), 1}, 9, PlacedDays{}, kInterval)
-                    .years.empty());
+    EXPECT_TRUE(
+        wear_of({charges.data(), charges.size(), 1}, 9, PlacedDays{}, kInterval).years.empty());
 }
 
 }  // namespace

@@ -169,10 +169,9 @@ TEST_F(HtmlBrowserPageTest, TwentyYearsLoadAndPrint)
         EXPECT_TRUE(file_text(sandbox.path("page.html." + std::string(paper) + ".pdf"))
                         .starts_with("%PDF-"));
     }
-    EXPECT_NE(
-        json.find("\"sectionBreaks\":[\"page\",\"page\",\"page\",\"page\",\"page\",\"page\","
-                  "\"page\"]"),
-        std::string::npos)
+    EXPECT_NE(json.find("\"sectionBreaks\":[\"page\",\"page\",\"page\",\"page\",\"page\",\"page\","
+                        "\"page\"]"),
+              std::string::npos)
         << json;
     EXPECT_EQ(json_number(json, "chartsSplit"), 0) << json;
     EXPECT_EQ(json_number(json, "headingsAlone"), 0) << json;

@@ -135,13 +135,12 @@ TEST_F(WearTest, TheWearTableOfChargesThatLastKnownHours)
             rows.push_back({cells[0], cells[2], cells[3]});
         }
     }
-    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{
-                        {"2001", "40 時間 0 分", "22.5"},
-                        {"2002", "38 時間 0 分", "23.6"},
-                        {"2003", "36 時間 0 分", "25.0"},
-                        {"2004", "34 時間 0 分", "26.4"},
-                        {"2005", "32 時間 0 分", "28.1"},
-                        {"2006", "30 時間 0 分", "30.0"}}));
+    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"2001", "40 時間 0 分", "22.5"},
+                                                           {"2002", "38 時間 0 分", "23.6"},
+                                                           {"2003", "36 時間 0 分", "25.0"},
+                                                           {"2004", "34 時間 0 分", "26.4"},
+                                                           {"2005", "32 時間 0 分", "28.1"},
+                                                           {"2006", "30 時間 0 分", "30.0"}}));
     // A dot for each complete charge (all but the one in use), and a line
     // across each year.
     std::size_t charges = 0;

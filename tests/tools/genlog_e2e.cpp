@@ -79,19 +79,17 @@ TEST_P(GenlogUsageTest, UsageGoesToStandardError)
     EXPECT_FALSE(std::filesystem::exists(sandbox.path("out.log")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Genlog, GenlogUsageTest,
-                         testing::Values(UsageCase{"NoOutput", {"--records", "5"}},
-                                         UsageCase{"UnknownOption", {"--help-me", "out.log"}},
-                                         UsageCase{"OptionWithoutValue", {"out.log", "--records"}},
-                                         UsageCase{"HelpAsAValue",
-                                                   {"--records", "--help", "out.log"}},
-                                         UsageCase{"WrongInterval", {"--interval", "2", "out.log"}},
-                                         UsageCase{"RiseWithoutAPoint",
-                                                   {"--sub-rises", "0.02,1", "out.log"}},
-                                         UsageCase{"RiseOfNothing", {"--sub-rises", "0.0", "out.log"}},
-                                         UsageCase{"ChargeOfNoHours",
-                                                   {"--charge-hours", "0", "out.log"}},
-                                         UsageCase{"TwoOutputs", {"out.log", "other.log"}}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Genlog, GenlogUsageTest,
+    testing::Values(UsageCase{"NoOutput", {"--records", "5"}},
+                    UsageCase{"UnknownOption", {"--help-me", "out.log"}},
+                    UsageCase{"OptionWithoutValue", {"out.log", "--records"}},
+                    UsageCase{"HelpAsAValue", {"--records", "--help", "out.log"}},
+                    UsageCase{"WrongInterval", {"--interval", "2", "out.log"}},
+                    UsageCase{"RiseWithoutAPoint", {"--sub-rises", "0.02,1", "out.log"}},
+                    UsageCase{"RiseOfNothing", {"--sub-rises", "0.0", "out.log"}},
+                    UsageCase{"ChargeOfNoHours", {"--charge-hours", "0", "out.log"}},
+                    UsageCase{"TwoOutputs", {"out.log", "other.log"}}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
