@@ -23,7 +23,7 @@ const char* const kHtmlHelpText =
     "      --sub-rise VOLTS\n"
     "                      a new sub battery likewise; without it, where the\n"
     "                      sub battery's day means rise for good, clear of the\n"
-    "                      log's day-to-day variation (rises of 0.02 and more)\n"
+    "                      log's day-to-day variation (0.02 V and more)\n"
     "      --low-main VOLTS\n"
     "                      warn when the latest main-battery lowest reading is\n"
     "                      below VOLTS (5.6)\n"
