@@ -1,6 +1,7 @@
 #include "history/battery_history.h"
 
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -123,11 +124,7 @@ namespace {
 
 // What a record's bytes count for, from tables: the seconds of the day of
 // each of its hour, minute and second bytes, and the units of its
-// serial-use byte. With them, and the pairs of a run counted by their
-// distance in seconds, battrep-html --csv months on the benchmark log took
-// 0.117 s on one thread, now 0.093 s (0.030 s on 8 cores, now 0.019 s);
-// one table of the minute and second bytes together (128 KiB) was no
-// faster.
+// serial-use byte.
 struct ByteTables {
     std::array<int, 256> of_hour;
     std::array<int, 256> of_minute;
@@ -232,12 +229,11 @@ const std::uint8_t* take_run(BatteryHistory& history, const ByteTables& tables,
 }
 
 // Takes the records of a block. A record that goes on from the one before
-// (nearly every record) is only counted, and the periods' last record is
-// decoded once such a run ends: decoding every record took battrep-html
-// on 10 million records from 0.14 s to 0.39 s on one thread.
-void take_block(void* history, const std::uint8_t* records, std::size_t count)
+// (nearly every record) is only counted from its bytes, and the periods'
+// last record is decoded once such a run ends: decoding every record makes
+// the history take more than twice as long.
+void take_block(BatteryHistory& taker, const std::uint8_t* records, std::size_t count)
 {
-    auto& taker = *static_cast<BatteryHistory*>(history);
     const ByteTables& tables = byte_tables();
     const std::uint8_t* end = records + count * kLogRecordSize;
     for (const std::uint8_t* record = records; record != end;) {
@@ -312,44 +308,47 @@ void merge_part(BatteryHistory& history, BatteryHistory& later)
                  first.battery.sub_average - previous.battery.sub_average > thresholds.sub_rise);
 }
 
-// The lists are made as long as all the parts need at once: grown part by
-// part, their copies took battrep-html 0.7 ms to 1.3 ms on the benchmark
-// log, not 0.4 ms to 0.6 ms.
-void merge_history(void* whole, void* const* parts, std::size_t count)
+// Takes the parts, the histories of the stretches after those of
+// `history`, in order. The lists are made as long as all the parts need at
+// once, so that none is copied as it grows.
+void merge_history(BatteryHistory& history, std::vector<BatteryHistory>& parts)
 {
-    auto& history = *static_cast<BatteryHistory*>(whole);
     std::size_t charges = history.charges.size(), sub_batteries = history.sub_batteries.size();
-    std::size_t jumps = history.sub_jumps.size() + count;
-    for (std::size_t k = 0; k < count; ++k) {
-        charges += static_cast<BatteryHistory*>(parts[k])->charges.size();
-        sub_batteries += static_cast<BatteryHistory*>(parts[k])->sub_batteries.size();
-        jumps += static_cast<BatteryHistory*>(parts[k])->sub_jumps.size();
+    std::size_t jumps = history.sub_jumps.size() + parts.size();
+    for (const BatteryHistory& part : parts) {
+        charges += part.charges.size();
+        sub_batteries += part.sub_batteries.size();
+        jumps += part.sub_jumps.size();
     }
     history.charges.reserve(charges);
     history.sub_batteries.reserve(sub_batteries);
     history.sub_jumps.reserve(jumps);
-    for (std::size_t k = 0; k < count; ++k)
-        merge_part(history, *static_cast<BatteryHistory*>(parts[k]));
-}
-
-void* new_history(void* whole)
-{
-    return new BatteryHistory(empty_history(static_cast<BatteryHistory*>(whole)->thresholds));
-}
-
-void free_history(void* part) { delete static_cast<BatteryHistory*>(part); }
-
-void clear_history(void* whole)
-{
-    auto& history = *static_cast<BatteryHistory*>(whole);
-    history = empty_history(history.thresholds);
+    for (BatteryHistory& part : parts)
+        merge_part(history, part);
 }
 
 }  // namespace
 
 RecordFold history_fold(BatteryHistory& history)
 {
-    return {&history, new_history, take_block, merge_history, free_history, clear_history};
+    auto parts = std::make_shared<std::vector<BatteryHistory>>();
+    auto drop_parts = [parts] { std::vector<BatteryHistory>().swap(*parts); };
+    return {
+        [&history, parts](std::size_t count) {
+            parts->assign(count, empty_history(history.thresholds));
+        },
+        [&history, parts](std::size_t part, const std::uint8_t* records, std::size_t count) {
+            take_block(part == 0 ? history : (*parts)[part - 1], records, count);
+        },
+        [&history, parts, drop_parts] {
+            merge_history(history, *parts);
+            drop_parts();
+        },
+        [&history, drop_parts] {
+            drop_parts();
+            history = empty_history(history.thresholds);
+        },
+    };
 }
 
 bool main_battery_low(const BatteryHistory& history)

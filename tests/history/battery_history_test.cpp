@@ -364,13 +364,11 @@ TEST(ChargesTest, HistoriesOfThreeStretchesMergeIntoTheWholeLogs)
                          std::to_string(second_cut));
             BatteryHistory history = empty_history(explicit_rise);
             RecordFold fold = history_fold(history);
-            void* parts[] = {fold.new_part(fold.whole), fold.new_part(fold.whole)};
-            fold.take(fold.whole, bytes, first_cut);
-            fold.take(parts[0], bytes + first_cut * kLogRecordSize, second_cut - first_cut);
-            fold.take(parts[1], bytes + second_cut * kLogRecordSize, records.size() - second_cut);
-            fold.merge(fold.whole, parts, 2);
-            for (void* part : parts)
-                fold.free_part(part);
+            fold.add_parts(2);
+            fold.take(0, bytes, first_cut);
+            fold.take(1, bytes + first_cut * kLogRecordSize, second_cut - first_cut);
+            fold.take(2, bytes + second_cut * kLogRecordSize, records.size() - second_cut);
+            fold.merge_parts();
             expect_same_periods(history.charges, whole.charges);
             expect_same_periods(history.sub_batteries, whole.sub_batteries);
             expect_same_jumps(history, whole);
@@ -468,7 +466,7 @@ TEST(ChargesTest, BlocksTakeTheirRecordsAsOneByOne)
         RecordFold fold = history_fold(blocks);
         for (std::size_t at = 0; at < records.size();) {
             std::size_t count = std::min<std::size_t>(1 + random() % 900, records.size() - at);
-            fold.take(fold.whole, bytes + at * kLogRecordSize, count);
+            fold.take(0, bytes + at * kLogRecordSize, count);
             at += count;
         }
         expect_same_periods(blocks.charges, one_by_one.charges);

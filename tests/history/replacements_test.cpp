@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "history/history_of.h"
@@ -103,11 +104,11 @@ std::vector<LogRecordFields> daily_records(const std::vector<int>& subs, int per
 // The page's day list of `records`.
 DayList days_of(const std::vector<LogRecordFields>& records)
 {
-    DayList days;
+    DayFolder folder;
     std::string log = log_of(records);
-    merge_log_records(days, reinterpret_cast<const std::uint8_t*>(log.data()),
-                      log.size() / kLogRecordSize, window_of(0, 23, 5));
-    return days;
+    merge_log_records(folder, reinterpret_cast<const std::uint8_t*>(log.data()),
+                      log.size() / kLogRecordSize, column_table(window_of(0, 23, 5)));
+    return std::move(folder.list);
 }
 
 // Forty days of 10 records, the sub average falling 1 mV a record with 2 mV
