@@ -9,6 +9,7 @@
 
 #include "cli/failures.h"
 #include "history/battery_history.h"
+#include "history/replacements.h"
 #include "html/options.h"
 #include "html/page.h"
 #include "log/day_list.h"
@@ -315,6 +316,8 @@ int run(int argc, const char* const* argv, Output& out, Output& err, const Deskt
         return usage_failure(err, problem);
     if (failure != Failure::none)
         return fail(err, failure, path);
+    if (options.thresholds.sub_rise == kNoSubRise)
+        history.sub_batteries = found_sub_batteries(history, days);
 
     PageInput input = {logs.named, window, days, history, options.csv, options.range, logs.several};
     if (target.file.empty()) {

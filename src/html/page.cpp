@@ -11,6 +11,7 @@
 #include "html/page_figures.h"
 #include "html/page_logs.h"
 #include "html/page_tables.h"
+#include "html/page_wear.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ h3{font-size:1em;margin:1.2em 0 .4em}
 .note{color:var(--muted);font-size:.9em}
 .charge-bar{fill:var(--main)}
 .charge-bars{stroke:var(--main);fill:none}
+.wear-dots{stroke:var(--main);stroke-width:5;stroke-linecap:round;fill:none}
+.wear-median{stroke:#d55e00;stroke-width:2;fill:none}
+.wear-gap{fill:var(--grid);fill-opacity:.6}
 .period-mark{stroke-width:1.5;stroke-dasharray:4 3}
 .week .period-mark,.month .period-mark{stroke-width:.75;stroke-dasharray:none;opacity:.4}
 .charge-mark{stroke:#d55e00}
@@ -134,11 +138,13 @@ struct PageDays {
     std::vector<MonthFigures> months;
     PeriodSpan charges;  // those that ran on the days
     PeriodSpan sub_batteries;
+    Wear wear;  // of the charges
 };
 
 PageDays page_days_of(const PageInput& input, const DayList& list)
 {
-    PageDays days = {list, page_figures_of(list, input.window), placed_days_of(list), {}, {}, {}};
+    PageDays days = {list, page_figures_of(list, input.window), placed_days_of(list), {}, {}, {},
+                     {}};
     days.months = months_of(days.placed.days);
     days.charges = periods_in(input.history.charges, input.range);
     days.sub_batteries = periods_in(input.history.sub_batteries, input.range);
@@ -198,7 +204,10 @@ void put_summary(Output& out, const PageInput& input, const PageDays& days)
     put_text(out, "</dd>\n");
     put_term(out, "シリアル使用時間", "Serial use");
     put_serial_time(out, days.figures.totals.serial_units);
-    put_text(out, "</dd>\n</dl>\n");
+    put_text(out, "</dd>\n");
+    if (!days.list.days.empty())
+        put_wear_summary(out, days.wear);
+    put_text(out, "</dl>\n");
     if (!days.list.days.empty())
         put_true_means_note(out);
     if (days.placed.left_out > 0) {
@@ -243,6 +252,13 @@ int daily_use_days(const PageInput& input, const PageDays& days)
         days.placed.days.back().day_number - days.placed.days.front().day_number < kRangeDays)
         return kRangeDays;
     return kDailyUseDays;
+}
+
+void put_wear_section(Output& out, const PageInput& input, const PageDays& days)
+{
+    put_section_start(out, "wear", "電池の持ちの推移", "Wear over the years");
+    put_wear_body(out, days.wear, days.placed, input.window);
+    put_text(out, "</section>\n");
 }
 
 void put_daily_use_section(Output& out, const PageInput& input, const PageDays& days)
@@ -312,6 +328,7 @@ void put_page(Output& out, const PageInput& input, const PageDays& days)
     } else {
         put_battery_section(out, days);
         put_charges_section(out, input, days);
+        put_wear_section(out, input, days);
         put_daily_use_section(out, input, days);
         put_hours_section(out, input, days);
         put_months_section(out, input, days);
@@ -324,9 +341,11 @@ void put_page(Output& out, const PageInput& input, const PageDays& days)
 void put_document(Output& out, const PageInput& input, const DayList& list)
 {
     PageDays days = page_days_of(input, list);
-    if (input.csv == CsvTable::none)
+    if (input.csv == CsvTable::none) {
+        days.wear =
+            wear_of(days.charges, input.history.charges.size(), days.placed, input.window.interval);
         put_page(out, input, days);
-    else
+    } else
         write_csv(out, input.csv, csv_input_of(input, days));
 }
 

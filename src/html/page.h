@@ -6,10 +6,13 @@
 // warnings, the charge in use, the log's path (or the list of several logs
 // read as one), the range, first and last
 // date in log order, days, records, window and interval, running and
-// serial-use time, and that the averages are true means), the battery
+// serial-use time, what a charge gives now against the first year, and
+// that the averages are true means), the battery
 // chart (`battery`, with a mark where each charge and each sub battery
 // begins), the charges (`charges`: hours per charge, the charges' and sub
-// batteries' tables), daily use (`daily-use`: a heat map of every day's running
+// batteries' tables, the latter in `sub-batteries`), the wear (`wear`: the
+// complete charges' hours and falls over the calendar, a table by year),
+// daily use (`daily-use`: a heat map of every day's running
 // hours and the slot grid of the last 8 weeks, or of every day of a range
 // of up to 12 weeks), hours of use (`hours`), the month table (`months`)
 // and the day table (`days`); the charges, the months and the days each

@@ -76,7 +76,7 @@ TEST(HtmlOptionsTest, ThresholdsInVoltsAndTheCsvTable)
     const HtmlOptions defaults = parse({});
     EXPECT_EQ(defaults.csv, CsvTable::none);
     EXPECT_EQ(defaults.thresholds.main_rise, 250);
-    EXPECT_EQ(defaults.thresholds.sub_rise, 80);
+    EXPECT_EQ(defaults.thresholds.sub_rise, kNoSubRise);
     EXPECT_EQ(defaults.thresholds.main_low, 5600);
     EXPECT_EQ(defaults.thresholds.sub_low, 2900);
 
