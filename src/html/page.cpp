@@ -9,7 +9,9 @@
 #include "html/html_text.h"
 #include "html/page_charges.h"
 #include "html/page_figures.h"
+#include "html/page_logs.h"
 #include "html/page_tables.h"
+#include "html/page_wear.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ h3{font-size:1em;margin:1.2em 0 .4em}
 .summary{display:grid;grid-template-columns:max-content minmax(0,1fr);gap:.2em 1.2em;margin:0}
 .summary dt{font-weight:bold}
 .summary dd{margin:0;overflow-wrap:anywhere}
+.log-files{margin:0;padding-left:1.5em}
 .empty{font-size:1.2em}
 .warning{border-left:.3em solid #d55e00;background:rgba(213,94,0,.12);padding:.3em .6em;margin:.4em 0;font-weight:bold}
 .warning .en{display:block;font-weight:normal}
@@ -31,6 +34,9 @@ h3{font-size:1em;margin:1.2em 0 .4em}
 .note{color:var(--muted);font-size:.9em}
 .charge-bar{fill:var(--main)}
 .charge-bars{stroke:var(--main);fill:none}
+.wear-dots{stroke:var(--main);stroke-width:5;stroke-linecap:round;fill:none}
+.wear-median{stroke:#d55e00;stroke-width:2;fill:none}
+.wear-gap{fill:var(--grid);fill-opacity:.6}
 .period-mark{stroke-width:1.5;stroke-dasharray:4 3}
 .week .period-mark,.month .period-mark{stroke-width:.75;stroke-dasharray:none;opacity:.4}
 .charge-mark{stroke:#d55e00}
@@ -132,11 +138,13 @@ struct PageDays {
     std::vector<MonthFigures> months;
     PeriodSpan charges;  // those that ran on the days
     PeriodSpan sub_batteries;
+    Wear wear;  // of the charges
 };
 
 PageDays page_days_of(const PageInput& input, const DayList& list)
 {
-    PageDays days = {list, page_figures_of(list, input.window), placed_days_of(list), {}, {}, {}};
+    PageDays days = {list, page_figures_of(list, input.window), placed_days_of(list), {}, {}, {},
+                     {}};
     days.months = months_of(days.placed.days);
     days.charges = periods_in(input.history.charges, input.range);
     days.sub_batteries = periods_in(input.history.sub_batteries, input.range);
@@ -159,12 +167,10 @@ void put_summary(Output& out, const PageInput& input, const PageDays& days)
 {
     put_section_start(out, "summary", "概要", "Summary");
     put_battery_warnings(out, input.history, input.window);
+    put_log_overlap_warnings(out, input.logs);
     put_charge_in_use(out, input.history, input.window);
     put_text(out, "<dl class=\"summary\">\n");
-    put_term(out, "ログ", "Log");
-    put_text(out, "<code class=\"log-path\" dir=\"ltr\">");
-    put_escaped(out, input.log_path);
-    put_text(out, "</code></dd>\n");
+    put_log_term(out, input.log_path, input.logs);
     if (input.range.has_from || input.range.has_to)
         put_range(out, input.range);
     if (!days.list.days.empty()) {
@@ -194,7 +200,10 @@ void put_summary(Output& out, const PageInput& input, const PageDays& days)
     put_text(out, "</dd>\n");
     put_term(out, "シリアル使用時間", "Serial use");
     put_serial_time(out, days.figures.totals.serial_units);
-    put_text(out, "</dd>\n</dl>\n");
+    put_text(out, "</dd>\n");
+    if (!days.list.days.empty())
+        put_wear_summary(out, days.wear);
+    put_text(out, "</dl>\n");
     if (!days.list.days.empty())
         put_true_means_note(out);
     if (days.placed.left_out > 0) {
@@ -239,6 +248,13 @@ int daily_use_days(const PageInput& input, const PageDays& days)
         days.placed.days.back().day_number - days.placed.days.front().day_number < kRangeDays)
         return kRangeDays;
     return kDailyUseDays;
+}
+
+void put_wear_section(Output& out, const PageInput& input, const PageDays& days)
+{
+    put_section_start(out, "wear", "電池の持ちの推移", "Wear over the years");
+    put_wear_body(out, days.wear, days.placed, input.window);
+    put_text(out, "</section>\n");
 }
 
 void put_daily_use_section(Output& out, const PageInput& input, const PageDays& days)
@@ -308,6 +324,7 @@ void put_page(Output& out, const PageInput& input, const PageDays& days)
     } else {
         put_battery_section(out, input, days);
         put_charges_section(out, input, days);
+        put_wear_section(out, input, days);
         put_daily_use_section(out, input, days);
         put_hours_section(out, input, days);
         put_months_section(out, input, days);
@@ -320,9 +337,11 @@ void put_page(Output& out, const PageInput& input, const PageDays& days)
 void put_document(Output& out, const PageInput& input, const DayList& list)
 {
     PageDays days = page_days_of(input, list);
-    if (input.csv == CsvTable::none)
+    if (input.csv == CsvTable::none) {
+        days.wear =
+            wear_of(days.charges, input.history.charges.size(), days.placed, input.window.interval);
         put_page(out, input, days);
-    else
+    } else
         write_csv(out, input.csv, csv_input_of(input, days));
 }
 

@@ -255,12 +255,14 @@ void put_charge_tables(Output& out, const PeriodSpan& charges, const PeriodSpan&
 {
     put_period_table(out, {"charge-table", kChargeHeadCells, " 回 charges", put_charge_row},
                      charges, window);
-    put_text(out, "<h3>サブバッテリ <span class=\"en\">Sub batteries</span></h3>\n"
+    put_text(out, "<div id=\"sub-batteries\">\n<h3>サブバッテリ <span class=\"en\">Sub "
+                  "batteries</span></h3>\n"
                   "<p class=\"note\">番号 1 は記録の始めに使われていた電池、2 からは交換された"
                   "電池です。<span class=\"en\">No. 1 was in use when the log begins; each "
                   "later one is a replacement.</span></p>\n");
     put_period_table(out, {"sub-battery-table", "", " 個 sub batteries", put_sub_battery_row},
                      sub_batteries, window);
+    put_text(out, "</div>\n");
 }
 
 void put_true_means_note(Output& out)

@@ -376,6 +376,19 @@ LogReading read_log_days(std::FILE* stream, const WindowSettings& window, DayLis
     return reading;
 }
 
+LogReading read_log_stretch_days(std::FILE* stream, std::uint64_t first, std::uint64_t end,
+                                 const ColumnTable& columns, DayFolder& folder,
+                                 const RecordFold* fold)
+{
+    OpenLog log{stream};
+    if (!stream)
+        return LogReading::unopened;
+    if (!positional_size(stream))
+        return LogReading::unreadable;
+    return fold_stretch_alone(stream, first * kLogRecordSize, end * kLogRecordSize, columns,
+                              folder, fold);
+}
+
 LogReading list_log_days(std::FILE* stream, const WindowSettings& window, DayList& days,
                          RecordFormatter format, Output& out)
 {

@@ -87,6 +87,17 @@ constexpr std::uint64_t kLeastBytesAThread = 4 << 20;
 LogReading read_log_days(std::FILE* stream, const WindowSettings& window, DayList& days,
                          int threads = 1, const RecordFold* fold = nullptr);
 
+// Reads the records `first` to `end` (not included) of the log at `stream`
+// (as open_log_stream gives it; nullptr for a log that could not be
+// opened), which reads by position, into `folder` in the window of
+// `columns` and into the whole of `fold` on this thread, after the days
+// and records of any logs read into them before, and closes it. A log that
+// ends before `end` ends the reading there; one that does not read by
+// position is unreadable.
+LogReading read_log_stretch_days(std::FILE* stream, std::uint64_t first, std::uint64_t end,
+                                 const ColumnTable& columns, DayFolder& folder,
+                                 const RecordFold* fold);
+
 // read_log_days for the record listing, on one thread: the text `format`
 // makes of every record goes to `out` in log order, once the record's day
 // has joined `days`; the reading stops when `out` fails

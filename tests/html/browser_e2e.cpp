@@ -169,14 +169,14 @@ TEST_F(HtmlBrowserPageTest, TwentyYearsLoadAndPrint)
         EXPECT_TRUE(file_text(sandbox.path("page.html." + std::string(paper) + ".pdf"))
                         .starts_with("%PDF-"));
     }
-    EXPECT_NE(
-        json.find("\"sectionBreaks\":[\"page\",\"page\",\"page\",\"page\",\"page\",\"page\"]"),
-        std::string::npos)
+    EXPECT_NE(json.find("\"sectionBreaks\":[\"page\",\"page\",\"page\",\"page\",\"page\",\"page\","
+                        "\"page\"]"),
+              std::string::npos)
         << json;
     EXPECT_EQ(json_number(json, "chartsSplit"), 0) << json;
     EXPECT_EQ(json_number(json, "headingsAlone"), 0) << json;
-    EXPECT_EQ(json_number(json, "repeatedHeads"), 20 + 1 + 1 + 20 + 1)
-        << "a table a year of the days and of the charges, months, totals, sub batteries";
+    EXPECT_EQ(json_number(json, "repeatedHeads"), 20 + 1 + 1 + 20 + 1 + 1)
+        << "a table a year of the days and of the charges, months, totals, sub batteries, wear";
     EXPECT_EQ(json_number(json, "footers"), 0) << json;
     // As wide as A4's printed area, nothing is cut at the page's edge.
     EXPECT_LE(json_number(json, "documentWidth", "print"), json_number(json, "pageWidth", "print"))

@@ -136,8 +136,8 @@ TEST_F(HtmlPageTest, SectionsTablesAndCharts)
     std::vector<std::string> ids;
     for (const GumboNode* section : find_all(page.root(), "section"))
         ids.push_back(attribute(section, "id"));
-    EXPECT_EQ(ids, (std::vector<std::string>{"summary", "battery", "charges", "daily-use", "hours",
-                                             "months", "days"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"summary", "battery", "charges", "wear", "daily-use",
+                                             "hours", "months", "days"}));
     const std::vector<const GumboNode*> tables = find_all(page.root(), "table");
     EXPECT_GE(tables.size(), 3u);
     for (const GumboNode* table : tables) {
@@ -157,9 +157,9 @@ TEST_F(HtmlPageTest, SectionsTablesAndCharts)
         EXPECT_EQ(text_of(titles[0]), attribute(svg, "aria-label"));
         EXPECT_GT(attribute(svg, "aria-label").size(), 10u);
     }
-    // Two battery panels, the hours of the two charges, one heat map year,
-    // the slot grid and the bars.
-    EXPECT_EQ(charts, 6u);
+    // Two battery panels, the hours of the two charges, the two wear panels
+    // of the complete one, one heat map year, the slot grid and the bars.
+    EXPECT_EQ(charts, 8u);
     // Nothing that would leave the page.
     EXPECT_EQ(find_first(page.root(), "script"), nullptr);
     EXPECT_EQ(find_first(page.root(), "link"), nullptr);
@@ -180,7 +180,10 @@ TEST_F(HtmlPageTest, SummaryOfTheLog)
     EXPECT_EQ(texts_of(find_all(summary, "dd")),
               (std::vector<std::string>{"c:\\battlog.log", "1997/05/14", "1997/06/30", "3", "10",
                                         "8:00〜17:59", "5 分", "約 0 時間 50 分 (50 分)",
-                                        "約 1 分 40 秒 (100 秒)"}));
+                                        "約 1 分 40 秒 (100 秒)",
+                                        "完了した充電が少なすぎます (最後の 5 回と最初の 1 年に 3 "
+                                        "回以上必要) too few complete charges: 3 or more are "
+                                        "needed, among the last 5 and in the first year"}));
 }
 
 // The slot grid's rows stand at their dates, one row height a day, with the

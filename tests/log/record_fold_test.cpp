@@ -4,6 +4,7 @@
 // stretches) comes out as one pass over the records gives it. Also when
 // stretches share dates, and the days are merged again record by record.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -21,6 +22,14 @@
 #include "support/log_builder.h"
 
 namespace {
+
+// A log file of this test process's own, so that test runs side by side
+// (the presets' builds, several checkouts) never share one.
+std::string temp_log_path(const std::string& name)
+{
+    const std::string file = name + "-" + std::to_string(getpid()) + ".log";
+    return (std::filesystem::temp_directory_path() / file).string();
+}
 
 // Records taken, and the records whose main average rises by more than
 // 100 mV over the record before (the first record of a log counts as one).
@@ -124,8 +133,7 @@ Rises read_rises(const std::string& path, int threads, std::size_t& days)
 
 TEST(RecordFold, EveryThreadCountTakesTheRecordsAsOnePass)
 {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "battrep-record-fold.log").string();
+    const std::string path = temp_log_path("battrep-record-fold");
     std::mt19937 random(3);
     for (int dates : {1, 3, 40}) {
         SCOPED_TRACE(std::to_string(dates) + " dates");
@@ -181,8 +189,7 @@ void expect_same_days(const DayList& expected, const DayList& actual)
 // record of a date, share a date, or find no change of date at all.
 TEST(RecordFold, EveryCutOfAShortLogReadsAsOnePass)
 {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "battrep-record-fold-cut.log").string();
+    const std::string path = temp_log_path("battrep-record-fold-cut");
     std::vector<LogRecordFields> records;
     for (int n = 0; n < 12; ++n)
         for (int i = 0; i <= n % 4; ++i)
@@ -217,8 +224,7 @@ TEST(RecordFold, EveryCutOfAShortLogReadsAsOnePass)
 // number of threads, whichever stretch the memory ran out in.
 TEST(RecordFold, MemoryRunningOutOnAStretchReadsTheLogAgainOnOneThread)
 {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "battrep-record-fold-memory.log").string();
+    const std::string path = temp_log_path("battrep-record-fold-memory");
     std::mt19937 random(11);
     const std::string log = random_log(random, 40, 400);
     std::ofstream(path, std::ios::binary) << log;
