@@ -14,6 +14,7 @@
 #else
 #include <pthread.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #endif
 
@@ -141,31 +142,78 @@ void* run_work(void* work)
     return nullptr;
 }
 
+// A thread's stack, above a guard page, mapped here and unmapped once the
+// thread is joined: the system keeps the stacks it makes mapped after a
+// join, for threads to come, and a log read again on one thread when
+// memory runs out needs that address space.
+struct ThreadStack {
+    void* mapping = nullptr;
+    std::size_t guard = 0;
+    std::size_t size = 0;  // above the guard
+};
+
+// A stack of kThreadStackSize or more; nothing when it cannot be mapped.
+std::optional<ThreadStack> map_stack()
+{
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t least = std::max<std::size_t>(kThreadStackSize, PTHREAD_STACK_MIN);
+    ThreadStack stack{nullptr, page, (least + page - 1) / page * page};
+    stack.mapping = mmap(nullptr, stack.guard + stack.size, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (stack.mapping == MAP_FAILED)
+        return std::nullopt;
+    if (mprotect(stack.mapping, stack.guard, PROT_NONE) != 0) {
+        munmap(stack.mapping, stack.guard + stack.size);
+        return std::nullopt;
+    }
+    return stack;
+}
+
+// A thread that runs `shared` on `stack`; nothing when none can be started.
+std::optional<pthread_t> start_thread(const ThreadStack& stack, ThreadWork& shared)
+{
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return std::nullopt;
+    pthread_t thread;
+    bool started =
+        pthread_attr_setstack(&attributes, static_cast<char*>(stack.mapping) + stack.guard,
+                              stack.size) == 0 &&
+        pthread_create(&thread, &attributes, run_work, &shared) == 0;
+    pthread_attr_destroy(&attributes);
+    return started ? std::optional(thread) : std::nullopt;
+}
+
 }  // namespace
 
 int run_on_threads(int count, const std::function<void()>& work)
 {
-    std::vector<pthread_t> threads;
+    struct Started {
+        pthread_t thread;
+        ThreadStack stack;
+    };
+    std::vector<Started> threads;
     ThreadWork shared{&work};
-    pthread_attr_t attributes;
-    if (count > 1 && pthread_attr_init(&attributes) == 0) {
-        std::size_t size = std::max<std::size_t>(kThreadStackSize, PTHREAD_STACK_MIN);
-        pthread_attr_setstacksize(&attributes, size);
-        try {
-            threads.reserve(static_cast<std::size_t>(count));
-            for (int k = 1; k < count; ++k) {
-                pthread_t thread;
-                if (pthread_create(&thread, &attributes, run_work, &shared) != 0)
-                    break;
-                threads.push_back(thread);
-            }
-        } catch (const std::bad_alloc&) {
+    try {
+        threads.reserve(static_cast<std::size_t>(std::max(count - 1, 0)));
+    } catch (const std::bad_alloc&) {
+        count = 1;
+    }
+    for (int k = 1; k < count; ++k) {
+        std::optional<ThreadStack> stack = map_stack();
+        std::optional<pthread_t> thread = stack ? start_thread(*stack, shared) : std::nullopt;
+        if (!thread) {
+            if (stack)
+                munmap(stack->mapping, stack->guard + stack->size);
+            break;
         }
-        pthread_attr_destroy(&attributes);
+        threads.push_back({*thread, *stack});
     }
     work();
-    for (pthread_t thread : threads)
-        pthread_join(thread, nullptr);
+    for (const Started& started : threads) {
+        pthread_join(started.thread, nullptr);
+        munmap(started.stack.mapping, started.stack.guard + started.stack.size);
+    }
     return static_cast<int>(threads.size()) + 1;
 }
 
