@@ -15,6 +15,9 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
+#if __has_include(<link.h>)
+#include <link.h>
+#endif
 #include <unistd.h>
 #endif
 
@@ -131,6 +134,10 @@ namespace {
 // Ample for the folding's few small frames.
 constexpr std::size_t kThreadStackSize = 256 << 10;
 
+// Room on a stack given to a thread for what the system keeps at its top
+// beside the thread variables: its record of the thread and spare room.
+constexpr std::size_t kThreadRecordRoom = 64 << 10;
+
 // What a thread runs, handed over as the system's threads take it.
 struct ThreadWork {
     const std::function<void()>* work;
@@ -145,43 +152,66 @@ void* run_work(void* work)
 // A thread's stack, above a guard page, mapped here and unmapped once the
 // thread is joined: the system keeps the stacks it makes mapped after a
 // join, for threads to come, and a log read again on one thread when
-// memory runs out needs that address space.
+// memory runs out needs that address space. No mapping for a thread on a
+// stack of the system's.
 struct ThreadStack {
     void* mapping = nullptr;
-    std::size_t guard = 0;
-    std::size_t size = 0;  // above the guard
+    std::size_t length = 0;
 };
 
-// A stack of kThreadStackSize or more; nothing when it cannot be mapped.
-std::optional<ThreadStack> map_stack()
+// The thread variables of the program and its libraries, which a thread
+// given a stack keeps at its top; 0 where the system cannot tell.
+std::size_t thread_variables_size()
 {
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const std::size_t least = std::max<std::size_t>(kThreadStackSize, PTHREAD_STACK_MIN);
-    ThreadStack stack{nullptr, page, (least + page - 1) / page * page};
-    stack.mapping = mmap(nullptr, stack.guard + stack.size, PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (stack.mapping == MAP_FAILED)
-        return std::nullopt;
-    if (mprotect(stack.mapping, stack.guard, PROT_NONE) != 0) {
-        munmap(stack.mapping, stack.guard + stack.size);
-        return std::nullopt;
-    }
+    std::size_t size = 0;
+#if __has_include(<link.h>)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* total) {
+            for (int i = 0; i < info->dlpi_phnum; ++i)
+                if (info->dlpi_phdr[i].p_type == PT_TLS)
+                    *static_cast<std::size_t*>(total) +=
+                        info->dlpi_phdr[i].p_memsz + info->dlpi_phdr[i].p_align;
+            return 0;
+        },
+        &size);
+#endif
+    return size;
+}
+
+void unmap_stack(ThreadStack& stack)
+{
+    if (stack.mapping)
+        munmap(stack.mapping, stack.length);
+    stack = {};
+}
+
+// A stack of `size` bytes above a guard page of `page` bytes; no mapping
+// when it cannot be had.
+ThreadStack map_stack(std::size_t page, std::size_t size)
+{
+    void* mapping =
+        mmap(nullptr, page + size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED)
+        return {};
+    ThreadStack stack{mapping, page + size};
+    if (mprotect(mapping, page, PROT_NONE) != 0)
+        unmap_stack(stack);
     return stack;
 }
 
-// A thread that runs `shared` on `stack`; nothing when none can be started.
-std::optional<pthread_t> start_thread(const ThreadStack& stack, ThreadWork& shared)
+// Starts a thread that runs `shared` on the `size` bytes at `base`, or on
+// a stack of the system's of `size` bytes when `base` is null. False when
+// it cannot be started.
+bool create_thread(pthread_t& thread, ThreadWork& shared, void* base, std::size_t size)
 {
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0)
-        return std::nullopt;
-    pthread_t thread;
-    bool started =
-        pthread_attr_setstack(&attributes, static_cast<char*>(stack.mapping) + stack.guard,
-                              stack.size) == 0 &&
-        pthread_create(&thread, &attributes, run_work, &shared) == 0;
+        return false;
+    int set = base ? pthread_attr_setstack(&attributes, base, size)
+                   : pthread_attr_setstacksize(&attributes, size);
+    bool started = set == 0 && pthread_create(&thread, &attributes, run_work, &shared) == 0;
     pthread_attr_destroy(&attributes);
-    return started ? std::optional(thread) : std::nullopt;
+    return started;
 }
 
 }  // namespace
@@ -199,20 +229,30 @@ int run_on_threads(int count, const std::function<void()>& work)
     } catch (const std::bad_alloc&) {
         count = 1;
     }
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t least = std::max<std::size_t>(kThreadStackSize, PTHREAD_STACK_MIN);
+    const std::size_t size =
+        (least + thread_variables_size() + kThreadRecordRoom + page - 1) / page * page;
     for (int k = 1; k < count; ++k) {
-        std::optional<ThreadStack> stack = map_stack();
-        std::optional<pthread_t> thread = stack ? start_thread(*stack, shared) : std::nullopt;
-        if (!thread) {
-            if (stack)
-                munmap(stack->mapping, stack->guard + stack->size);
-            break;
+        ThreadStack stack = map_stack(page, size);
+        pthread_t thread;
+        bool started =
+            stack.mapping &&
+            create_thread(thread, shared, static_cast<char*>(stack.mapping) + page, size);
+        if (!started) {
+            // Thread variables that the stack has no room for: a stack of
+            // the system's.
+            unmap_stack(stack);
+            started = create_thread(thread, shared, nullptr, least);
         }
-        threads.push_back({*thread, *stack});
+        if (!started)
+            break;
+        threads.push_back({thread, stack});
     }
     work();
-    for (const Started& started : threads) {
+    for (Started& started : threads) {
         pthread_join(started.thread, nullptr);
-        munmap(started.stack.mapping, started.stack.guard + started.stack.size);
+        unmap_stack(started.stack);
     }
     return static_cast<int>(threads.size()) + 1;
 }
