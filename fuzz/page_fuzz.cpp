@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "html/charges.h"
+#include "history/battery_history.h"
 #include "html/page.h"
 #include "log/day_list.h"
 #include "log/record.h"

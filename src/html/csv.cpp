@@ -1,12 +1,11 @@
 #include "html/csv.h"
 
-#include <array>
-#include <cstring>
 #include <memory>
 #include <string>
 
+#include "history/true_means.h"
+#include "html/figure_text.h"
 #include "html/html_text.h"
-#include "html/true_means.h"
 #include "report/figures.h"
 #include "report/line.h"
 #include "report/volts.h"
@@ -23,30 +22,23 @@ constexpr std::string_view kChargesHeader =
     "charge,first_date,first_time,last_date,last_time,days,records,running_seconds,main_first,"
     "main_last,fall_mv_per_hour,serial_seconds\n";
 
-// "1997-05-12", or "1997-05" of a month alone (day 0).
-void put_iso_date(Output& out, std::int64_t year, int month, int day)
+// "1997-05-12"; a malformed date of day 0 as its month alone, "1997-05".
+void put_iso_date(Output& out, const Date& date)
 {
     LineRoom room;
     Line line = line_in(room);
-    append_number(line, year, 4, Padding::zeros);
-    append_text(line, "-");
-    append_number(line, month, 2, Padding::zeros);
-    if (day != 0) {
+    append_year_month(line, date.year, date.month, MonthStyle::iso);
+    if (date.day != 0) {
         append_text(line, "-");
-        append_number(line, day, 2, Padding::zeros);
+        append_number(line, date.day, 2, Padding::zeros);
     }
     put_text(out, line_text(line));
-}
-
-void put_iso_date(Output& out, const Date& date)
-{
-    put_iso_date(out, date.year, date.month, date.day);
 }
 
 void put_field_volts(Output& out, std::int16_t value, VoltsUnit unit)
 {
     put_text(out, ",");
-    put_text(out, text_of(volts_text(value, unit)));
+    put_volts(out, value, unit);
 }
 
 void put_field_number(Output& out, std::int64_t value)
@@ -55,42 +47,32 @@ void put_field_number(Output& out, std::int64_t value)
     put_number(out, value);
 }
 
-void put_day_row(Output& out, const DayEntry& day, const WindowSettings& window)
+void put_csv_day(Output& out, const DayEntry& day, const WindowSettings& window)
 {
     BatteryFigures battery = page_battery_of(day);
     auto records = static_cast<std::int64_t>(day.record_count);
     put_iso_date(out, day.date);
-    put_field_volts(out, battery.main_average, VoltsUnit::millivolts);
-    put_field_volts(out, battery.main_highest, VoltsUnit::hundredths);
-    put_field_volts(out, battery.main_lowest, VoltsUnit::hundredths);
-    put_field_volts(out, battery.sub_average, VoltsUnit::millivolts);
-    put_field_volts(out, battery.sub_highest, VoltsUnit::hundredths);
-    put_field_volts(out, battery.sub_lowest, VoltsUnit::hundredths);
+    put_battery_volts(out, battery, BatteryOrder::average_first, ",");
     put_field_number(out, records);
     put_field_number(out, records * window.interval * 60);
     put_field_number(out, serial_seconds(static_cast<std::int64_t>(day.serial_units)));
     put_text(out, "\n");
 }
 
-void put_month_row(Output& out, const MonthFigures& month, const WindowSettings& window)
+void put_csv_month(Output& out, const MonthFigures& month, const WindowSettings& window)
 {
     const PeriodFigures& figures = month.figures;
     BatteryFigures battery = battery_of(figures);
-    put_iso_date(out, month.month_index / 12, static_cast<int>(month.month_index % 12) + 1, 0);
+    put_year_month(out, month.month_index, MonthStyle::iso);
     put_field_number(out, figures.days);
     put_field_number(out, figures.records);
     put_field_number(out, figures.records * window.interval * 60);
     put_field_number(out, serial_seconds(figures.serial_units));
-    put_field_volts(out, battery.main_lowest, VoltsUnit::hundredths);
-    put_field_volts(out, battery.main_highest, VoltsUnit::hundredths);
-    put_field_volts(out, battery.main_average, VoltsUnit::millivolts);
-    put_field_volts(out, battery.sub_lowest, VoltsUnit::hundredths);
-    put_field_volts(out, battery.sub_highest, VoltsUnit::hundredths);
-    put_field_volts(out, battery.sub_average, VoltsUnit::millivolts);
+    put_battery_volts(out, battery, BatteryOrder::lowest_first, ",");
     put_text(out, "\n");
 }
 
-void put_charge_row(Output& out, std::size_t number, const BatteryPeriod& charge,
+void put_csv_charge(Output& out, std::size_t number, const BatteryPeriod& charge,
                     const WindowSettings& window)
 {
     put_number(out, static_cast<std::int64_t>(number));
@@ -124,46 +106,36 @@ std::string_view header_of(CsvTable table)
     return {};
 }
 
-// What a byte is in a data: address: letters, digits and the marks of a
-// CSV row that need no escape in an address or an attribute stand for
-// themselves, every other byte is %XX.
-struct PercentCode {
-    char text[3];
-    std::uint8_t length;
-};
+// Whether `c` stands for itself in a data: address: letters, digits and
+// the marks of a CSV row that need no escape in an address or an
+// attribute.
+bool stands_for_itself(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~' || c == ',' || c == ':' || c == '/';
+}
 
-constexpr std::array<PercentCode, 256> kPercentCodes = [] {
-    constexpr char kHexDigits[] = "0123456789ABCDEF";
-    std::array<PercentCode, 256> codes{};
-    for (int c = 0; c < 256; ++c) {
-        bool stands =
-            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-            std::string_view("-._~,:/").find(static_cast<char>(c)) != std::string_view::npos;
-        if (stands)
-            codes[c] = {{static_cast<char>(c), 0, 0}, 1};
-        else
-            codes[c] = {{'%', kHexDigits[c >> 4], kHexDigits[c & 15]}, 3};
-    }
-    return codes;
-}();
-
-// Writes `bytes` percent-encoded: a CSV file's digits, dates and commas are
-// most of it, so the address is a third shorter than base64's. Pieces are
-// encoded in place at the end of the output's buffer, each byte's code
-// copied whole and the end moved on by its length, with three bytes of
-// room a byte and one more for the last code's copy; the rows are encoded
-// half a buffer at a time, not row by row.
+// Writes `bytes` with every byte that does not stand for itself as %XX: a
+// CSV file's digits, dates and commas are most of it, so the address is a
+// third shorter than base64's. Each piece is encoded in place at the end of
+// the output's buffer, three bytes of room a byte.
 void put_percent_encoded(Output& out, std::string_view bytes)
 {
+    constexpr char kHexDigits[] = "0123456789ABCDEF";
     constexpr std::size_t kPieceSize = 4096;
     while (!bytes.empty()) {
         std::string_view piece = bytes.substr(0, kPieceSize);
-        char* start = room_at_end(out, 3 * piece.size() + 1);
+        char* start = room_at_end(out, 3 * piece.size());
         char* at = start;
-        for (char byte : piece) {
-            const PercentCode& code = kPercentCodes[static_cast<unsigned char>(byte)];
-            std::memcpy(at, &code, sizeof code);
-            at += code.length;
+        for (char c : piece) {
+            if (stands_for_itself(c)) {
+                *at++ = c;
+                continue;
+            }
+            auto byte = static_cast<unsigned char>(c);
+            *at++ = '%';
+            *at++ = kHexDigits[byte >> 4];
+            *at++ = kHexDigits[byte & 15];
         }
         take_room(out, static_cast<std::size_t>(at - start));
         bytes.remove_prefix(piece.size());
@@ -201,10 +173,10 @@ void put_csv_row(Output& out, CsvTable table, const CsvInput& input, std::size_t
         return;
     }
     switch (table) {
-    case CsvTable::days: put_day_row(out, input.list.days[row - 1], input.window); break;
-    case CsvTable::months: put_month_row(out, input.months[row - 1], input.window); break;
+    case CsvTable::days: put_csv_day(out, input.list.days[row - 1], input.window); break;
+    case CsvTable::months: put_csv_month(out, input.months[row - 1], input.window); break;
     case CsvTable::charges:
-        put_charge_row(out, input.charges.first_number + row - 1, input.charges.periods[row - 1],
+        put_csv_charge(out, input.charges.first_number + row - 1, input.charges.periods[row - 1],
                        input.window);
         break;
     case CsvTable::none: break;

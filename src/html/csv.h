@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "html/charges.h"
+#include "history/battery_periods.h"
 #include "html/page_figures.h"
 #include "log/day_list.h"
 #include "platform/output.h"

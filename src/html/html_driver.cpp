@@ -1,11 +1,13 @@
 #include "html/html_driver.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
 
-#include "html/charges.h"
+#include "cli/failures.h"
+#include "history/battery_history.h"
 #include "html/options.h"
 #include "html/page.h"
 #include "log/day_list.h"
@@ -13,15 +15,38 @@
 #include "platform/files.h"
 #include "platform/parallel.h"
 #include "platform/replace_file.h"
-#include "report/messages.h"
 #include "settings/settings.h"
 
 namespace {
 
-// Ends the run with `failure`'s message on standard error.
+bool is_control_byte(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+// `text` as this program's messages show it: each control byte as "\x1b",
+// so that a name never sends a terminal a sequence of its own. Backslashes
+// stay as they are, as DOS paths hold them.
+std::string shown(const std::string& text)
+{
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string escaped;
+    for (char c : text) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (is_control_byte(c))
+            escaped += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+// Ends the run with `failure`'s message on standard error. A path of plain
+// characters is shown as it stands, with no copy: the message may be about
+// memory running out.
 int fail(Output& err, Failure failure, const std::string& path)
 {
-    put_message(err, failure, path);
+    if (std::any_of(path.begin(), path.end(), is_control_byte))
+        put_message(err, failure, shown(path));
+    else
+        put_message(err, failure, path);
     flush_output(err);
     return 1;
 }
@@ -83,6 +108,17 @@ std::string page_name_of(const std::string& log_path)
     return (base.empty() ? "battrep" : base) + ".html";
 }
 
+// The page `name` in `folder`; on POSIX "./" leads a name in the current
+// folder that would read as a drive path ("./c:x.html").
+std::string page_path(const std::string& folder, const std::string& name)
+{
+#ifndef _WIN32
+    if (folder.empty() && names_drive(name))
+        return "./" + name;
+#endif
+    return folder + name;
+}
+
 // FILE of -o ("-" is standard output). Without -o: a CSV file asked for
 // goes to standard output, it is text; on a console of its own (a log
 // dropped on the program in Explorer) the page goes to a file beside the
@@ -96,12 +132,12 @@ PageTarget page_target_of(const HtmlOptions& options, const Output& out, const D
         return {};
     std::string name = page_name_of(options.log_path);
     if (desktop.own_console)
-        return {.file = split_program_path(options.log_path).folder + name,
+        return {.file = page_path(split_program_path(options.log_path).folder, name),
                 .fallback = desktop.documents.empty() ? "" : desktop.documents + "/" + name,
                 .say_where = true,
                 .show = true};
     if (output_is_terminal(out))
-        return {.file = name, .say_where = true};
+        return {.file = page_path("", name), .say_where = true};
     return {};
 }
 
@@ -111,7 +147,7 @@ void say_where(Output& err, const std::string& page_file)
 {
     std::string full = full_path(page_file);
     put_text(err, "Page saved to ");
-    put_path(err, full);
+    put_path(err, shown(full));
     put_text(err, " (");
     put_text(err, file_url(full));
     put_text(err, ")\n");
@@ -137,7 +173,7 @@ int run(int argc, const char* const* argv, Output& out, Output& err, const Deskt
         return show(out, err, "battrep-html " BATTREP_VERSION "\n");
     if (options.action == HtmlAction::usage_error) {
         put_text(err, "battrep-html: ");
-        put_text(err, options.problem);
+        put_text(err, shown(options.problem));
         put_text(err, "\n");
         put_text(err, kUsageLines);
         flush_output(err);

@@ -57,13 +57,17 @@ Utf8Character utf8_character(std::string_view text)
     return {length, code_point};
 }
 
-// Controls (C0, DEL and C1) and noncharacters: no text that a page may
-// carry, whatever a file name holds.
+// Controls (C0, DEL and C1), the bidirectional controls (marks,
+// embeddings, overrides, isolates) and noncharacters: no text that a page
+// may carry, whatever a file name holds. A bidirectional control would
+// reorder the text after it, in the title too, where no markup isolates it.
 bool is_unfit_for_text(char32_t c)
 {
     bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    bool bidirectional = c == 0x200E || c == 0x200F || c == 0x061C ||
+                         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
     bool noncharacter = (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
-    return control || noncharacter;
+    return control || bidirectional || noncharacter;
 }
 
 }  // namespace
@@ -121,15 +125,9 @@ void put_tenths_of(Output& out, std::int64_t tenths, bool bare_whole)
 
 }  // namespace
 
-void put_tenths(Output& out, std::int64_t tenths)
-{
-    put_tenths_of(out, tenths, true);
-}
+void put_tenths(Output& out, std::int64_t tenths) { put_tenths_of(out, tenths, true); }
 
-void put_decimal_tenths(Output& out, std::int64_t tenths)
-{
-    put_tenths_of(out, tenths, false);
-}
+void put_decimal_tenths(Output& out, std::int64_t tenths) { put_tenths_of(out, tenths, false); }
 
 void put_clock(Output& out, int hour, int minute, int second)
 {

@@ -4,8 +4,8 @@
 // through put_escaped, which makes it safe both as element text and inside
 // a quoted attribute, and keeps the page valid UTF-8 whatever bytes the
 // path holds. The page isolates it from the text around it (dir="ltr"), so
-// that bidirectional controls in a path reorder only the path. Numbers are plain decimals; chart
-// positions in pixels may carry one decimal.
+// that right-to-left letters in a path reorder only the path. Numbers are
+// plain decimals; chart positions in pixels may carry one decimal.
 #pragma once
 
 #include <cstddef>
@@ -17,8 +17,9 @@
 
 // Writes `text` with &, <, >, " and ' as character references, each byte
 // that is not part of a valid UTF-8 character as U+FFFD, and each control
-// character (C0, DEL, C1) and noncharacter as U+FFFD too, so that the page
-// is valid HTML whatever bytes `text` holds.
+// character (C0, DEL, C1), bidirectional control (U+200E, U+200F, U+061C,
+// U+202A-U+202E, U+2066-U+2069) and noncharacter as U+FFFD too, so that the
+// page is valid HTML whatever bytes `text` holds and shows them in order.
 void put_escaped(Output& out, std::string_view text);
 
 // Writes `value` in decimal.

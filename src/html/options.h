@@ -16,9 +16,9 @@
 
 #include <string>
 
-#include "html/charges.h"
+#include "history/battery_history.h"
+#include "history/calendar.h"
 #include "html/csv.h"
-#include "html/page_calendar.h"
 #include "log/log_file.h"
 
 enum class HtmlAction {

@@ -22,9 +22,9 @@
 
 #include <string_view>
 
-#include "html/charges.h"
+#include "history/battery_history.h"
+#include "history/calendar.h"
 #include "html/csv.h"
-#include "html/page_calendar.h"
 #include "log/day_list.h"
 #include "platform/output.h"
 #include "settings/window.h"

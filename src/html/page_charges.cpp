@@ -1,16 +1,12 @@
 #include "html/page_charges.h"
 
+#include "html/figure_text.h"
 #include "html/html_text.h"
 #include "report/figures.h"
 #include "report/line.h"
 #include "report/volts.h"
 
 namespace {
-
-void put_volts(Output& out, std::int16_t value, VoltsUnit unit)
-{
-    put_text(out, text_of(volts_text(value, unit)));
-}
 
 // "5.60" of a threshold in millivolts (at most 32767).
 void put_threshold(Output& out, int millivolts)
@@ -24,15 +20,6 @@ void put_record_time(Output& out, const DecodedRecord& record)
     put_date(out, record.date);
     put_text(out, " ");
     put_clock(out, record.hour, record.minute, record.second);
-}
-
-// "58 時間 20 分"
-void put_hours_and_minutes(Output& out, std::int64_t minutes)
-{
-    put_number(out, minutes / 60);
-    put_text(out, " 時間 ");
-    put_number(out, minutes % 60);
-    put_text(out, " 分");
 }
 
 void put_low_warning(Output& out, std::int16_t lowest, int threshold, std::string_view japanese,
@@ -106,9 +93,9 @@ constexpr std::string_view kTableEnd = "</tbody>\n</table></div>\n";
 
 // The cells a charge and a sub battery share: number, first and last
 // record, days, running time, and the average at the first and last record.
-void put_period_cells(Output& out, std::size_t number, const BatteryPeriod& period,
-                      std::int16_t first_average, std::int16_t last_average,
-                      const WindowSettings& window)
+void put_battery_period_cells(Output& out, std::size_t number, const BatteryPeriod& period,
+                              std::int16_t first_average, std::int16_t last_average,
+                              const WindowSettings& window)
 {
     put_text(out, "<tr><td>");
     put_number(out, static_cast<std::int64_t>(number));
@@ -129,8 +116,8 @@ void put_period_cells(Output& out, std::size_t number, const BatteryPeriod& peri
 void put_charge_row(Output& out, std::size_t number, const BatteryPeriod& charge,
                     const WindowSettings& window)
 {
-    put_period_cells(out, number, charge, charge.first.battery.main_average,
-                     charge.last.battery.main_average, window);
+    put_battery_period_cells(out, number, charge, charge.first.battery.main_average,
+                             charge.last.battery.main_average, window);
     put_text(out, "</td><td class=\"fall\">");
     put_decimal_tenths(out, fall_per_hour_tenths(charge, window.interval));
     put_text(out, "</td><td>");
@@ -144,8 +131,8 @@ void put_charge_row(Output& out, std::size_t number, const BatteryPeriod& charge
 void put_sub_battery_row(Output& out, std::size_t number, const BatteryPeriod& sub,
                          const WindowSettings& window)
 {
-    put_period_cells(out, number, sub, sub.first.battery.sub_average, sub.last.battery.sub_average,
-                     window);
+    put_battery_period_cells(out, number, sub, sub.first.battery.sub_average,
+                             sub.last.battery.sub_average, window);
     put_text(out, "</td></tr>\n");
 }
 

@@ -18,7 +18,8 @@
 
 #include <vector>
 
-#include "html/charges.h"
+#include "history/battery_history.h"
+#include "history/battery_periods.h"
 #include "html/csv.h"
 #include "platform/output.h"
 #include "settings/window.h"

@@ -10,7 +10,7 @@ PageFigures page_figures_of(const DayList& list, const WindowSettings& window)
     return figures;
 }
 
-void add_day(PeriodFigures& period, const DayEntry& day)
+void add_to_period(PeriodFigures& period, const DayEntry& day)
 {
     const BatteryFigures& b = day.battery;
     BatteryFigures& e = period.extremes;
@@ -45,7 +45,7 @@ std::vector<MonthFigures> months_of(const std::vector<PlacedDay>& placed)
         std::int64_t month = month_index_of(day.day->date);
         if (months.empty() || months.back().month_index != month)
             months.push_back({month, {}});
-        add_day(months.back().figures, *day.day);
+        add_to_period(months.back().figures, *day.day);
     }
     return months;
 }

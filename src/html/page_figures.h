@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "html/page_calendar.h"
+#include "history/calendar.h"
 #include "log/day_list.h"
 #include "report/figures.h"
 #include "settings/window.h"
@@ -35,7 +35,7 @@ struct PeriodFigures {
 };
 
 // Takes `day` into `period`.
-void add_day(PeriodFigures& period, const DayEntry& day);
+void add_to_period(PeriodFigures& period, const DayEntry& day);
 
 // The period's battery figures: its extremes and its weighted means, in
 // millivolts, truncated toward zero. The period holds at least one day.

@@ -2,13 +2,13 @@
 
 #include <string_view>
 
+#include "history/calendar.h"
+#include "history/true_means.h"
+#include "html/figure_text.h"
 #include "html/html_text.h"
-#include "html/page_calendar.h"
-#include "html/true_means.h"
 #include "report/figures.h"
 #include "report/line.h"
 #include "report/texts.h"
-#include "report/volts.h"
 
 namespace {
 
@@ -16,16 +16,16 @@ namespace {
 // year.
 constexpr std::size_t kMostUngroupedDays = 92;
 
-void put_total(Output& out, std::int64_t total, std::string_view units, std::string_view sixtieths)
+// "約 141 時間 40 分 (8500 分)": `total` as `put_split` writes it, then whole
+// in `unit`.
+void put_total(Output& out, std::int64_t total, void (*put_split)(Output&, std::int64_t),
+               std::string_view unit)
 {
     put_text(out, "約 ");
-    put_number(out, total / 60);
-    put_text(out, units);
-    put_number(out, total % 60);
-    put_text(out, sixtieths);
+    put_split(out, total);
     put_text(out, " (");
     put_number(out, total);
-    put_text(out, sixtieths);
+    put_text(out, unit);
     put_text(out, ")");
 }
 
@@ -46,33 +46,9 @@ constexpr std::string_view kMonthHead =
     "title=\"mean\">平均</th></tr>\n"
     "</thead>\n<tbody>\n";
 
-void put_cell_volts(Output& out, std::int16_t value, VoltsUnit unit)
-{
-    put_text(out, "</td><td>");
-    put_text(out, text_of(volts_text(value, unit)));
-}
-
-// "141 時間 40 分"
-void put_hours_and_minutes(Output& out, std::int64_t minutes)
-{
-    put_number(out, minutes / 60);
-    put_text(out, " 時間 ");
-    put_number(out, minutes % 60);
-    put_text(out, " 分");
-}
-
-// "398 分 0 秒"
-void put_minutes_and_seconds(Output& out, std::int64_t seconds)
-{
-    put_number(out, seconds / 60);
-    put_text(out, " 分 ");
-    put_number(out, seconds % 60);
-    put_text(out, " 秒");
-}
-
 // A row of the period's figures, headed by `heading`, which the caller has
 // written after "<tr class=...><th>".
-void put_period_cells(Output& out, const PeriodFigures& period, const WindowSettings& window)
+void put_figures_cells(Output& out, const PeriodFigures& period, const WindowSettings& window)
 {
     BatteryFigures battery = battery_of(period);
     put_text(out, "</th><td>");
@@ -83,26 +59,16 @@ void put_period_cells(Output& out, const PeriodFigures& period, const WindowSett
     put_hours_and_minutes(out, period.records * window.interval);
     put_text(out, "</td><td class=\"serial\">");
     put_minutes_and_seconds(out, serial_seconds(period.serial_units));
-    put_cell_volts(out, battery.main_lowest, VoltsUnit::hundredths);
-    put_cell_volts(out, battery.main_highest, VoltsUnit::hundredths);
-    put_cell_volts(out, battery.main_average, VoltsUnit::millivolts);
-    put_cell_volts(out, battery.sub_lowest, VoltsUnit::hundredths);
-    put_cell_volts(out, battery.sub_highest, VoltsUnit::hundredths);
-    put_cell_volts(out, battery.sub_average, VoltsUnit::millivolts);
+    put_battery_volts(out, battery, BatteryOrder::lowest_first, "</td><td>");
     put_text(out, "</td></tr>\n");
 }
 
 void put_month_row(Output& out, std::int64_t month_index, const PeriodFigures& month,
                    const WindowSettings& window)
 {
-    LineRoom room;
-    Line line = line_in(room);
-    append_number(line, month_index / 12, 4);
-    append_text(line, "/");
-    append_number(line, month_index % 12 + 1, 2, Padding::zeros);
     put_text(out, "<tr class=\"month\"><th>");
-    put_text(out, line_text(line));
-    put_period_cells(out, month, window);
+    put_year_month(out, month_index, MonthStyle::page);
+    put_figures_cells(out, month, window);
 }
 
 void put_year_row(Output& out, std::int64_t year, const PeriodFigures& figures,
@@ -111,7 +77,7 @@ void put_year_row(Output& out, std::int64_t year, const PeriodFigures& figures,
     put_text(out, "<tr class=\"year\"><th>");
     put_number(out, year);
     put_text(out, " 年計 <span class=\"en\">year</span>");
-    put_period_cells(out, figures, window);
+    put_figures_cells(out, figures, window);
 }
 
 // --- Day table -------------------------------------------------------------------
@@ -175,12 +141,12 @@ std::size_t put_year_group(Output& out, const DayList& list, std::size_t first)
 
 void put_running_time(Output& out, std::int64_t records, const WindowSettings& window)
 {
-    put_total(out, records * window.interval, " 時間 ", " 分");
+    put_total(out, records * window.interval, put_hours_and_minutes, " 分");
 }
 
 void put_serial_time(Output& out, std::int64_t serial_units)
 {
-    put_total(out, serial_seconds(serial_units), " 分 ", " 秒");
+    put_total(out, serial_seconds(serial_units), put_minutes_and_seconds, " 秒");
 }
 
 void put_month_table(Output& out, const DayList& list, const PlacedDays& placed,
@@ -190,8 +156,8 @@ void put_month_table(Output& out, const DayList& list, const PlacedDays& placed,
     PeriodFigures month, year;
     for (std::size_t i = 0; i < placed.days.size(); ++i) {
         const DayEntry& day = *placed.days[i].day;
-        add_day(month, day);
-        add_day(year, day);
+        add_to_period(month, day);
+        add_to_period(year, day);
         bool last = i + 1 == placed.days.size();
         const Date* next = last ? nullptr : &placed.days[i + 1].day->date;
         if (last || month_index_of(*next) != month_index_of(day.date)) {
@@ -205,18 +171,18 @@ void put_month_table(Output& out, const DayList& list, const PlacedDays& placed,
     }
     PeriodFigures undated, all;
     for (const DayEntry& day : list.days) {
-        add_day(all, day);
+        add_to_period(all, day);
         if (!is_calendar_date(day.date))
-            add_day(undated, day);
+            add_to_period(undated, day);
     }
     if (undated.days > 0) {
         put_text(out, "<tr class=\"undated\"><th>暦にない日付 <span class=\"en\">no calendar "
                       "date</span>");
-        put_period_cells(out, undated, window);
+        put_figures_cells(out, undated, window);
     }
     put_text(out, "</tbody>\n<tbody class=\"totals\">\n<tr class=\"total\"><th>合計 <span "
                   "class=\"en\">all days</span>");
-    put_period_cells(out, all, window);
+    put_figures_cells(out, all, window);
     put_text(out, kTableEnd);
 }
 

@@ -13,7 +13,7 @@
 //   open; the totals once, after the last.
 #pragma once
 
-#include "html/page_calendar.h"
+#include "history/calendar.h"
 #include "html/page_figures.h"
 #include "log/day_list.h"
 #include "platform/output.h"

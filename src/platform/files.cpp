@@ -150,7 +150,7 @@ std::string own_program_path(const char* argv0)
 
 #else
 
-static bool names_drive(const std::string& path)
+bool names_drive(const std::string& path)
 {
     if (path.size() < 2 || path[1] != ':')
         return false;
@@ -240,6 +240,8 @@ std::string full_path(const std::string& path)
     HostPath host = host_path(path);
     if (host.empty() || host.starts_with('/'))
         return host;
+    while (host.starts_with("./"))
+        host.erase(0, 2);
     std::string folder(256, '\0');
     while (!getcwd(folder.data(), folder.size())) {
         if (errno != ERANGE)

@@ -34,6 +34,10 @@ HostPath host_path(const std::string& path);
 std::FILE* open_for_reading(const std::string& path, bool text);
 
 #ifndef _WIN32
+// Whether `path` begins with a drive letter and ":", so that it is opened
+// below that drive's root.
+bool names_drive(const std::string& path);
+
 // Whether `path` (a DOS or host path) names an existing file that is not a
 // directory (a link counts as the file it points to).
 bool names_existing_file(const std::string& path);
@@ -50,8 +54,8 @@ std::FILE* open_regular_file(const std::string& path);
 bool names_same_file(const std::string& a, const std::string& b);
 
 // The full path of the file that `path` (a DOS or host path) names, as a
-// message shows it: a relative path joined to the current folder (on
-// Windows GetFullPathName's form, without \\?\).
+// message shows it: a relative path joined to the current folder, a
+// leading "./" left out (on Windows GetFullPathName's form, without \\?\).
 std::string full_path(const std::string& path);
 
 // The file:// address of the full path `full`: "/" between its parts, and

@@ -52,6 +52,14 @@ void put_on_list(FileReplacement& replacement)
     live_temporaries = &replacement;
 }
 
+// The kinds of target.
+enum class TargetKind {
+    refused,     // a directory, a loop or planted link, a file the user may not write
+    file,        // a regular file or none yet: replaced through a temporary file
+    device,      // a device, FIFO or socket: written into by its name
+    descriptor,  // one of the process's own descriptors: written through it
+};
+
 #ifdef _WIN32
 
 CRITICAL_SECTION list_lock;
@@ -114,25 +122,26 @@ std::wstring final_path(HANDLE handle, const std::wstring& otherwise)
     return path;
 }
 
-// What stands at `host`: its final path (links followed) in `target`, and
-// whether it is a file on a disk; false when it is a directory.
-bool look_at_target(const HostPath& host, HostPath& target, bool& on_disk)
+// What stands at `host`: its final path (links followed) in `target` for a
+// file on a disk. A directory or a read-only file is refused.
+TargetKind look_at_target(const HostPath& host, HostPath& target, int& descriptor)
 {
     target = host;
-    on_disk = true;
+    descriptor = -1;
     HANDLE handle =
         CreateFileW(host.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
-        return true;  // none yet
+        return TargetKind::file;  // none yet
     BY_HANDLE_FILE_INFORMATION info;
-    bool directory = GetFileInformationByHandle(handle, &info) &&
-                     (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-    on_disk = GetFileType(handle) == FILE_TYPE_DISK;
+    bool known = GetFileInformationByHandle(handle, &info) != 0;
+    bool on_disk = GetFileType(handle) == FILE_TYPE_DISK;
     if (on_disk)
         target = final_path(handle, host);
     CloseHandle(handle);
-    return !directory;
+    if (known && (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+        return TargetKind::refused;
+    return on_disk ? TargetKind::file : TargetKind::device;
 }
 
 bool open_in_place(FileReplacement& replacement)
@@ -194,18 +203,45 @@ void remove_file(const HostPath& path) { DeleteFileW(path.c_str()); }
 
 #else
 
-constexpr int kRemovalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ};
+// The signals whose default action ends the process and that come from
+// outside it; the ones that report a fault of the process itself (SIGSEGV,
+// SIGABRT and the like) are left to their default action and to debuggers.
+constexpr int kRemovalSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,   SIGALRM,
+    SIGUSR1,   SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 
 // A chain of symbolic links longer than this is taken as a loop (the
 // kernel's own limit).
 constexpr int kMostLinks = 40;
 
+// Calls `take` with each removal signal, the real-time ones too where the
+// system has them (their default action ends the process as well).
+template <typename Take>
+void for_each_removal_signal(Take take)
+{
+    for (int signal : kRemovalSignals)
+        take(signal);
+#ifdef SIGRTMIN
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        take(signal);
+#endif
+}
+
 sigset_t removal_signals()
 {
     sigset_t signals;
     sigemptyset(&signals);
-    for (int signal : kRemovalSignals)
-        sigaddset(&signals, signal);
+    for_each_removal_signal([&](int signal) { sigaddset(&signals, signal); });
     return signals;
 }
 
@@ -249,11 +285,11 @@ void install_removal()
     action.sa_handler = remove_and_raise_again;
     action.sa_mask = removal_signals();
     action.sa_flags = SA_RESETHAND;
-    for (int signal : kRemovalSignals) {
+    for_each_removal_signal([&](int signal) {
         struct sigaction previous;
         if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
             sigaction(signal, &action, nullptr);
-    }
+    });
 }
 
 std::string with_suffix(const std::string& name, const std::string& suffix)
@@ -262,6 +298,12 @@ std::string with_suffix(const std::string& name, const std::string& suffix)
     std::size_t start = separator == std::string::npos ? 0 : separator + 1;
     std::size_t room = kLongestName - suffix.size();
     return name.substr(0, start + std::min(name.size() - start, room)) + suffix;
+}
+
+std::string folder_of(const std::string& path)
+{
+    std::size_t separator = path.rfind('/');
+    return separator == std::string::npos ? "." : separator == 0 ? "/" : path.substr(0, separator);
 }
 
 // The path that the symbolic link at `link` holds, read against the link's
@@ -287,33 +329,109 @@ bool read_link(std::string& link)
     return true;
 }
 
-// Follows `path` through its symbolic links to the name where they end,
-// which need not exist. False for a loop or a link that cannot be read.
-bool follow_links(std::string& path)
+bool same_file(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether `folder` is the folder of the process's own descriptors, as
+// /proc/self/fd (and /proc/thread-self/fd) name it.
+bool is_descriptor_folder(const struct stat& folder)
+{
+    struct stat descriptors;
+    for (const char* name : {"/proc/self/fd", "/proc/thread-self/fd"})
+        if (stat(name, &descriptors) == 0 && same_file(folder, descriptors))
+            return true;
+    return false;
+}
+
+// The descriptor that the link at `link` stands for when it is one of the
+// process's own (/proc/self/fd/N, which /dev/fd/N, /dev/stdout and
+// /dev/stderr lead to), else -1.
+int descriptor_of_link(const std::string& link)
+{
+    std::string name = link.substr(link.rfind('/') + 1);
+    struct stat folder;
+    if (name.empty() || name.size() > 9 ||
+        name.find_first_not_of("0123456789") != std::string::npos ||
+        stat(folder_of(link).c_str(), &folder) != 0 || !is_descriptor_folder(folder))
+        return -1;
+    return std::stoi(name);
+}
+
+// Whether the kernel's rule for links in shared folders forbids following
+// the link `link` (whose status is `info`): in a sticky folder that others
+// may write, a link owned by neither the user nor the folder's owner may
+// have been planted there by anyone.
+bool is_planted_link(const std::string& link, const struct stat& info)
+{
+    struct stat folder;
+    if (stat(folder_of(link).c_str(), &folder) != 0)
+        return true;
+    bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return shared && info.st_uid != geteuid() && info.st_uid != folder.st_uid;
+}
+
+// Where the target's links end: a name, which need not exist, or a
+// descriptor of the process's own.
+struct LinkEnd {
+    bool followed = false;  // false for a loop, a planted link, or one that cannot be read
+    int descriptor = -1;    // the descriptor the links lead to, or -1
+};
+
+// Follows `path` through its symbolic links to the name where they end.
+LinkEnd follow_links(std::string& path)
 {
     for (int links = 0; links <= kMostLinks; ++links) {
         struct stat info;
         if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return true;
+            return {.followed = true};
+        if (is_planted_link(path, info))
+            return {};
+        int descriptor = descriptor_of_link(path);
+        if (descriptor >= 0)
+            return {.followed = true, .descriptor = descriptor};
         if (!read_link(path))
-            return false;
+            return {};
     }
-    return false;
+    return {};
 }
 
-// What stands at `host`: the name its links end at in `target`, and whether
-// that is a regular file or none yet (`on_disk`). A device, FIFO or socket
-// is kept by the name given, which the system follows itself (/dev/stdout
-// may lead to a pipe, which no name names). False for a directory or a
-// loop of links.
-bool look_at_target(const HostPath& host, HostPath& target, bool& on_disk)
+// What stands at `host`: the name its links end at in `target` (a device,
+// FIFO or socket is kept by the name given, which the system follows
+// itself), or the descriptor they lead to in `descriptor`.
+TargetKind look_at_target(const HostPath& host, HostPath& target, int& descriptor)
 {
     target = host;
+    LinkEnd end = follow_links(target);
+    descriptor = end.descriptor;
+    if (!end.followed)
+        return TargetKind::refused;
+    if (descriptor >= 0)
+        return TargetKind::descriptor;
     struct stat info;
-    on_disk = stat(host.c_str(), &info) != 0 || S_ISREG(info.st_mode);
-    if (!on_disk)
-        return !S_ISDIR(info.st_mode);
-    return follow_links(target);
+    if (stat(target.c_str(), &info) != 0)
+        return TargetKind::file;
+    if (S_ISDIR(info.st_mode) || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return TargetKind::refused;
+    if (S_ISREG(info.st_mode))
+        return TargetKind::file;
+    target = host;
+    return TargetKind::device;
+}
+
+// A stream that writes through `descriptor` from where it stands, in the
+// mode it was opened with (appending, for one opened to append).
+bool open_descriptor(FileReplacement& replacement, int descriptor)
+{
+    int flags = fcntl(descriptor, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
+        return false;
+    int fd = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    replacement.stream = fd >= 0 ? fdopen(fd, "w") : nullptr;
+    if (fd >= 0 && !replacement.stream)
+        close(fd);
+    return replacement.stream != nullptr;
 }
 
 bool open_in_place(FileReplacement& replacement)
@@ -325,8 +443,9 @@ bool open_in_place(FileReplacement& replacement)
     return replacement.stream != nullptr;
 }
 
-// Gives the temporary file the mode and owner of the file it replaces, or
-// the mode a file newly made by the user gets (mkstemp's own is 0600).
+// Gives the temporary file the mode, owner and group of the file it
+// replaces, or the mode a file newly made by the user gets (mkstemp's own
+// is 0600); false when it cannot.
 bool give_mode(int fd, const HostPath& target)
 {
     struct stat old;
@@ -335,11 +454,14 @@ bool give_mode(int fd, const HostPath& target)
         umask(mask);
         return fchmod(fd, 0666 & ~mask) == 0;
     }
-    // Owner and group where the process may set them (root, or a group of
-    // its own); the file is the process's own otherwise.
-    (void)(fchown(fd, old.st_uid, old.st_gid) == 0 ||
-           fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0);
-    return fchmod(fd, old.st_mode & 0777) == 0;
+    // An owner or group that the process may not give (another user's, a
+    // group it is not in) refuses the file rather than changing it. One the
+    // new file has already asks nothing of file systems that keep no owners.
+    struct stat made;
+    bool same_owner =
+        fstat(fd, &made) == 0 && made.st_uid == old.st_uid && made.st_gid == old.st_gid;
+    return (same_owner || fchown(fd, old.st_uid, old.st_gid) == 0) &&
+           fchmod(fd, old.st_mode & 0777) == 0;
 }
 
 // A temporary file "NAME.tmp-XXXXXX" made by mkstemp beside the target.
@@ -391,11 +513,17 @@ bool finish_temporary(FileReplacement& replacement, bool keep)
 bool begin_replacement(const std::string& path, FileReplacement& replacement)
 {
     HostPath host = host_path(path);
-    bool on_disk = false;
-    if (host.empty() || !look_at_target(host, replacement.target, on_disk))
-        return false;
-    if (!on_disk)
-        return open_in_place(replacement);
+    int descriptor = -1;
+    TargetKind kind =
+        host.empty() ? TargetKind::refused : look_at_target(host, replacement.target, descriptor);
+    switch (kind) {
+    case TargetKind::refused: return false;
+    case TargetKind::device: return open_in_place(replacement);
+#ifndef _WIN32
+    case TargetKind::descriptor: return open_descriptor(replacement, descriptor);
+#endif
+    default: break;
+    }
     install_removal();
     if (open_temporary(replacement))
         return true;

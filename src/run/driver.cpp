@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/failures.h"
 #include "log/day_list.h"
 #include "log/log_file.h"
 #include "log/record.h"
@@ -15,7 +16,6 @@
 #include "platform/parallel.h"
 #include "report/chart.h"
 #include "report/histogram.h"
-#include "report/messages.h"
 #include "report/record_line.h"
 #include "report/table.h"
 #include "report/texts.h"

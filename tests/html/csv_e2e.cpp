@@ -200,6 +200,22 @@ TEST_F(HtmlCsvTest, TheSamplesCharges)
     EXPECT_EQ(rows.back()[3] + " " + rows.back()[4], "1997-06-08 17:20:20");
 }
 
+TEST_F(HtmlCsvTest, DatesAndMonthsAreIso)
+{
+    // A year below 1000 is written with its zeros; a malformed date of day
+    // 0 stands as its month alone in the days, and has no month of its own.
+    sandbox.write_log(log_of({{.year = 999, .month = 12, .day = 31, .hour = 9},
+                              {.year = 1997, .month = 1, .day = 0, .hour = 9},
+                              {.year = 1997, .month = 5, .day = 12, .hour = 9}}));
+    std::vector<std::string> dates, months;
+    for (const std::vector<std::string>& row : rows_of(csv_of({"--csv", "days"}), kDaysHeader))
+        dates.push_back(row[0]);
+    for (const std::vector<std::string>& row : csv_rows(csv_of({"--csv", "months"})))
+        months.push_back(row[0]);
+    EXPECT_EQ(dates, (std::vector<std::string>{"0999-12-31", "1997-01", "1997-05-12"}));
+    EXPECT_EQ(months, (std::vector<std::string>{"0999-12", "1997-05"}));
+}
+
 TEST_F(HtmlCsvTest, EmptyLogGivesTheHeaderAlone)
 {
     sandbox.write_log("");

@@ -137,6 +137,32 @@ TEST_F(DesktopTest, PageInDocumentsWhenNotBesideTheLog)
     EXPECT_EQ(shown_pages, std::vector<std::string>{path("docs/lx.html")});
 }
 
+// The page in Documents would be the log itself, through a link there or
+// as another name of the log's file: it is never written, the log stays as
+// it was, and the run fails on the page beside the log.
+TEST_F(DesktopTest, PageInDocumentsNeverReplacesTheLog)
+{
+    const std::string log = read("logs/lx.log");
+    fs::create_directories(path("logs/lx.html"));  // no page beside the log
+    using Make = void (*)(const fs::path& log, const fs::path& page);
+    const Make ways[] = {
+#ifndef _WIN32
+        [](const fs::path& log, const fs::path& page) { fs::create_symlink(log, page); },
+#endif
+        [](const fs::path& log, const fs::path& page) { fs::create_hard_link(log, page); },
+    };
+    for (Make make : ways) {
+        fs::remove(path("docs/lx.html"));
+        make(path("logs/lx.log"), path("docs/lx.html"));
+        const HtmlRun run = this->run({path("logs/lx.log")}, desktop_);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "Can't write file at " + path("logs/lx.html") +
+                               "\nPress any key to close this window.\n");
+        EXPECT_EQ(read("logs/lx.log"), log);
+        EXPECT_TRUE(shown_pages.empty());
+    }
+}
+
 TEST_F(DesktopTest, FailureWaitsForAKey)
 {
     const std::string missing = path("logs/missing.log");

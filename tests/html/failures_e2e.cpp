@@ -94,6 +94,26 @@ TEST_F(HtmlFailuresTest, LogCannotBeOpened)
     EXPECT_EQ(run_html(sandbox, {}), failed_with("Can't open file at c:\\battlog.log\n"));
 }
 
+// Control bytes of a path or an argument reach the terminal escaped in
+// battrep-html's messages ("\x1b"), so that no name sends it a sequence;
+// backslashes stay as DOS paths hold them. battrep's own messages keep the
+// bytes as typed.
+TEST_F(HtmlFailuresTest, ControlBytesInMessagesAreEscaped)
+{
+    sandbox.write_settings(kValidSettings);
+    const std::string name = "\x1b]2;X\x07\t\x7f.log";
+    const std::string escaped = "\\x1b]2;X\\x07\\x09\\x7f.log";
+    EXPECT_EQ(run_html(sandbox, {name}), failed_with("Can't open file at " + escaped + "\n"));
+    EXPECT_EQ(run_html(sandbox, {"-o", "missing/a\\" + name}),
+              failed_with("Can't write file at missing/a\\" + escaped + "\n"));
+    EXPECT_EQ(run_html(sandbox, {"--from", "\x1b[2J"}),
+              failed_with("battrep-html: invalid date '\\x1b[2J' for '--from' "
+                          "(YYYY-MM-DD or YYYY/MM/DD)\n" +
+                              kUsage,
+                          2));
+    EXPECT_EQ(sandbox.run({name}).err, "Can't open file at " + name + "\n");
+}
+
 #ifndef _WIN32
 // Reading /proc/self/mem from its start fails with an I/O error.
 TEST_F(HtmlFailuresTest, LogCannotBeRead)

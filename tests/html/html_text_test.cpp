@@ -56,8 +56,11 @@ TEST(HtmlTextTest, Escaping)
          "\xEF\xB7\x8F" + replacement + replacement + "\xEF\xB7\xB0"},
         {"\xEF\xBF\xBD\xEF\xBF\xBE\xEF\xBF\xBF\xF0\x9F\xBF\xBE\xF4\x8F\xBF\xBF",
          replacement + replacement + replacement + replacement + replacement},
-        // bidirectional controls are characters: the page isolates the path
-        {"\xE2\x80\xAEgol.exe\xE2\x81\xA9", "\xE2\x80\xAEgol.exe\xE2\x81\xA9"},
+        // bidirectional controls (U+202E, U+2069, U+200E, U+061C) against the
+        // characters beside them (U+202F, U+206A, U+200D, U+061B)
+        {"\xE2\x80\xAEgol.exe\xE2\x81\xA9", replacement + "gol.exe" + replacement},
+        {"\xE2\x80\x8E\xD8\x9C\xE2\x80\xAF\xE2\x81\xAA\xE2\x80\x8D\xD8\x9B",
+         replacement + replacement + "\xE2\x80\xAF\xE2\x81\xAA\xE2\x80\x8D\xD8\x9B"},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(escaped(text), expected) << testing::PrintToString(text);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -16,9 +17,13 @@
 #include <thread>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -138,6 +143,24 @@ TEST_F(HtmlOutputFileTest, DrivePathNamesTheFile)
     fs::remove(sandbox.path("c/page.html"));
 }
 
+#ifdef _WIN32
+// A file with the read-only attribute is refused, and stays as it was,
+// read-only.
+TEST_F(HtmlOutputFileTest, ReadOnlyFileIsRefused)
+{
+    sandbox.write_file("pages/page.html", "the old page");
+    const fs::path page = sandbox.path("pages/page.html");
+    fs::permissions(page, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_EQ(run_html(sandbox, {"-o", "pages/page.html"}),
+              failed_with("Can't write file at pages/page.html\n"));
+    EXPECT_EQ(read("pages/page.html"), "the old page");
+    EXPECT_EQ(names_in("pages"), std::set<std::string>{"page.html"});
+    EXPECT_EQ(fs::status(page).permissions() & fs::perms::owner_write, fs::perms::none);
+    fs::permissions(page, fs::perms::owner_write, fs::perm_options::add);
+}
+#endif
+
 #ifndef _WIN32
 // What stands at FILE on POSIX: a symbolic link keeps pointing at the file
 // that gets the page, a device or FIFO is written into and stays, a
@@ -222,6 +245,197 @@ TEST_F(HtmlOutputFileTest, LinkToStandardOutputWritesThere)
     EXPECT_EQ(run, succeeded_with(""));
     EXPECT_TRUE(read("through-link.html") == page_on_standard_output());
     EXPECT_EQ(fs::read_symlink(sandbox.path("pages/stdout")), "/proc/self/fd/1");
+}
+
+// The ids of an ordinary user that the test, as root, may run the program
+// as; none when the test is no root or the system has no such user.
+std::optional<std::pair<unsigned, unsigned>> ordinary_user()
+{
+    const passwd* nobody = geteuid() == 0 ? getpwnam("nobody") : nullptr;
+    if (!nobody || nobody->pw_uid == 0)
+        return std::nullopt;
+    return std::pair<unsigned, unsigned>{nobody->pw_uid, nobody->pw_gid};
+}
+
+// Who owns a file or link that a case sets up.
+enum class Owner { runner, other, root };
+
+// A file or link that a case sets up; `link` holds a link's target, else
+// the file holds "the old page".
+struct Entry {
+    std::string name;
+    std::string link = {};
+    Owner owner = Owner::runner;
+    mode_t mode = 0644;
+};
+
+// What stands at FILE, who runs the program, and what comes of it: the page
+// in `gets_page` (with what stood before it kept in front when appended),
+// or a refusal, with every file as it was and nothing new.
+struct TargetCase {
+    const char* what;
+    bool as_ordinary_user;  // else as the test's own user (root in CI)
+    std::vector<Entry> entries;
+    std::string file;       // FILE, in the sandbox
+    std::string gets_page;  // "" when refused
+    bool appended = false;  // standard output, opened to append to gets_page
+};
+
+// A folder that everyone may write, sticky as /tmp is, owned by root
+// (pages/own is the runner's own).
+constexpr const char* kShared = "pages/shared";
+constexpr unsigned kThirdUser = 54321;
+
+// Each kind of target: links in shared sticky folders and elsewhere,
+// descriptors, files the user may not write or whose owner the user cannot
+// keep. Run as root and, where it matters, as an ordinary user: as root the
+// test drops to nobody for those; as an ordinary user it runs them as
+// itself, and skips the cases that need files of other users, saying why.
+TEST_F(HtmlOutputFileTest, TargetKinds)
+{
+    const bool root = geteuid() == 0;
+    const std::optional<std::pair<unsigned, unsigned>> ordinary = ordinary_user();
+    const TargetCase cases[] = {
+        {"a link planted by another user in a shared folder",
+         false,
+         {{"private/secret.html", "", Owner::root, 0600},
+          {"shared/page.html", "../private/secret.html", Owner::other}},
+         "pages/shared/page.html",
+         ""},
+        {"a dangling link planted there",
+         false,
+         {{"shared/page.html", "../private/new.html", Owner::other}},
+         "pages/shared/page.html",
+         ""},
+        {"a link planted for an ordinary user",
+         true,
+         {{"shared/mine.html", "", Owner::runner}, {"shared/page.html", "mine.html", Owner::other}},
+         "pages/shared/page.html",
+         ""},
+        {"the user's own link in a shared folder",
+         false,
+         {{"private/secret.html", "", Owner::root, 0600},
+          {"shared/page.html", "../private/secret.html", Owner::runner}},
+         "pages/shared/page.html",
+         "pages/private/secret.html"},
+        {"an ordinary user's own link there",
+         true,
+         {{"shared/mine.html", "", Owner::runner},
+          {"shared/page.html", "mine.html", Owner::runner}},
+         "pages/shared/page.html",
+         "pages/shared/mine.html"},
+        {"a link of the shared folder's owner",
+         true,
+         {{"shared/mine.html", "", Owner::runner}, {"shared/page.html", "mine.html", Owner::root}},
+         "pages/shared/page.html",
+         "pages/shared/mine.html"},
+        {"another user's link in an ordinary folder",
+         false,
+         {{"real.html", "", Owner::runner}, {"page.html", "real.html", Owner::other}},
+         "pages/page.html",
+         "pages/real.html"},
+        {"/dev/stdout to a file opened to append", false, {}, "/dev/stdout", "out.html", true},
+        {"/dev/fd/1 to it", true, {}, "/dev/fd/1", "out.html", true},
+        {"/proc/self/fd/1 to it", false, {}, "/proc/self/fd/1", "out.html", true},
+        {"/proc/thread-self/fd/1 to it", false, {}, "/proc/thread-self/fd/1", "out.html", true},
+        {"the user's own file of mode 444",
+         true,
+         {{"own/mine.html", "", Owner::runner, 0444}},
+         "pages/own/mine.html",
+         ""},
+        {"root's file of mode 444",
+         false,
+         {{"page.html", "", Owner::root, 0444}},
+         "pages/page.html",
+         "pages/page.html"},
+        {"another user's file of mode 600",
+         true,
+         {{"own/theirs.html", "", Owner::other, 0600}},
+         "pages/own/theirs.html",
+         ""},
+        {"another user's file that the user may write",
+         true,
+         {{"own/theirs.html", "", Owner::other, 0666}},
+         "pages/own/theirs.html",
+         ""},
+    };
+    // The ordinary user reaches the program, its settings and the log.
+    for (const char* folder : {"", "bin", "c"})
+        fs::permissions(sandbox.path(folder), static_cast<fs::perms>(0755));
+    fs::permissions(sandbox.path("c/battlog.log"), static_cast<fs::perms>(0644));
+    fs::permissions(sandbox.path("bin/battrep.env"), static_cast<fs::perms>(0644));
+    const std::string page = page_on_standard_output();
+    for (const TargetCase& c : cases) {
+        const bool others_entries =
+            std::any_of(c.entries.begin(), c.entries.end(),
+                        [](const Entry& e) { return e.owner != Owner::runner; });
+        if (!root && others_entries) {
+            std::cout << "skipped, only root can give files to other users: " << c.what << "\n";
+            continue;
+        }
+        if (root && c.as_ordinary_user && !ordinary) {
+            std::cout << "skipped, no ordinary user to run as: " << c.what << "\n";
+            continue;
+        }
+        // As root the ordinary user is nobody; as an ordinary user, the test's own.
+        const bool drop = root && c.as_ordinary_user;
+        const unsigned runner = drop ? ordinary->first : geteuid();
+        const unsigned runner_group = drop ? ordinary->second : getegid();
+        const unsigned other = c.as_ordinary_user || !ordinary ? kThirdUser : ordinary->first;
+        fs::remove_all(sandbox.path("pages"));
+        sandbox.make_dir("pages/private");
+        sandbox.make_dir(kShared);
+        sandbox.make_dir("pages/own");  // the runner's own folder
+        ASSERT_EQ(chown(sandbox.path("pages/own").c_str(), runner, runner_group), 0);
+        fs::permissions(sandbox.path("pages"), static_cast<fs::perms>(0755));
+        fs::permissions(sandbox.path("pages/private"), static_cast<fs::perms>(0700));
+        ASSERT_EQ(chmod(sandbox.path(kShared).c_str(), 01777), 0);
+        sandbox.write_file("out.html", "keep\n");
+        ASSERT_EQ(chown(sandbox.path("out.html").c_str(), runner, runner_group), 0);
+        for (const Entry& entry : c.entries) {
+            const std::string path = sandbox.path("pages/" + entry.name);
+            if (entry.link.empty()) {
+                sandbox.write_file("pages/" + entry.name, "the old page");
+                ASSERT_EQ(chmod(path.c_str(), entry.mode), 0);
+            } else {
+                fs::create_symlink(entry.link, path);
+            }
+            const unsigned owner = entry.owner == Owner::runner  ? runner
+                                   : entry.owner == Owner::other ? other
+                                                                 : 0;
+            const unsigned group = entry.owner == Owner::runner ? runner_group : owner;
+            ASSERT_EQ(lchown(path.c_str(), owner, group), 0) << c.what;
+        }
+        std::map<std::string, std::string> before;
+        for (const fs::directory_entry& entry :
+             fs::recursive_directory_iterator(sandbox.path("pages")))
+            if (entry.is_regular_file() && !entry.is_symlink())
+                before[entry.path().string()] = read(fs::relative(entry.path(), sandbox.path()));
+        RunOptions options = {};
+        if (drop)
+            options.user = ordinary;
+        if (c.appended)
+            options = {.stdout_file = "out.html", .stdout_append = true, .user = options.user};
+        const ProgramRun run = run_html(sandbox, {"-o", c.file}, options);
+        if (c.gets_page.empty()) {
+            EXPECT_EQ(run, failed_with("Can't write file at " + c.file + "\n")) << c.what;
+        } else {
+            EXPECT_EQ(run, succeeded_with("")) << c.what;
+            EXPECT_TRUE(read(c.gets_page) == (c.appended ? "keep\n" + page : page)) << c.what;
+        }
+        std::map<std::string, std::string> after;
+        for (const fs::directory_entry& entry :
+             fs::recursive_directory_iterator(sandbox.path("pages")))
+            if (entry.is_regular_file() && !entry.is_symlink())
+                after[entry.path().string()] = read(fs::relative(entry.path(), sandbox.path()));
+        if (!c.gets_page.empty() && !c.appended)
+            after[sandbox.path(c.gets_page)] = "the old page";
+        EXPECT_EQ(after, before) << c.what;
+        for (const Entry& entry : c.entries)
+            EXPECT_EQ(status_of(sandbox, "pages/" + entry.name).st_mode & 07777,
+                      entry.link.empty() ? entry.mode : 0777)
+                << c.what;
+    }
 }
 
 TEST_F(HtmlOutputFileTest, FifoWithAReaderGetsThePage)
@@ -324,13 +538,31 @@ std::string log_of_many_days()
 TEST_F(HtmlOutputFileTest, SignalLeavesNoTemporaryFile)
 {
     sandbox.write_log(log_of_many_days());
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) {
+    for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
+                       SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGRTMIN}) {
         sandbox.write_file("pages/page.html", "the old page");
         const RunOptions options = {.interruption = Interruption{signal, "pages", ".tmp-"}};
         const ProgramRun run = run_html(sandbox, {"-o", "pages/page.html"}, options);
         EXPECT_EQ(run, failed_with("", 128 + signal)) << strsignal(signal);
         EXPECT_EQ(read("pages/page.html"), "the old page") << strsignal(signal);
         EXPECT_EQ(names_in("pages"), std::set<std::string>{"page.html"}) << strsignal(signal);
+    }
+}
+
+// A signal that the run started with ignored stays ignored: the page is
+// written whole.
+TEST_F(HtmlOutputFileTest, IgnoredSignalStaysIgnored)
+{
+    sandbox.write_log(log_of_many_days());
+    const std::string page = page_on_standard_output();
+    for (int signal : {SIGTERM, SIGUSR1}) {
+        sandbox.write_file("pages/page.html", "the old page");
+        const RunOptions options = {.ignored_signals = {signal},
+                                    .interruption = Interruption{signal, "pages", ".tmp-"}};
+        EXPECT_EQ(run_html(sandbox, {"-o", "pages/page.html"}, options), succeeded_with(""))
+            << strsignal(signal);
+        EXPECT_TRUE(read("pages/page.html") == page) << strsignal(signal);
+        EXPECT_EQ(names_in("pages"), std::set<std::string>{"page.html"});
     }
 }
 
@@ -381,24 +613,27 @@ TEST_F(HtmlOutputFileTest, TerminalGetsAFileAndWhereItIs)
 {
     sandbox.write_file("logs/lx.log", read("c/battlog.log"));
     sandbox.write_file("logs/lx", read("c/battlog.log"));
+    sandbox.write_file("foo/c:x", read("c/battlog.log"));
     ASSERT_TRUE(is_plain_path(sandbox.path())) << sandbox.path();
     struct Case {
         std::vector<std::string> args;
         std::string file;
     };
     const Case cases[] = {
-        {{}, "battrep.html"},
-        {{"c:\\battlog.log"}, "battrep.html"},
-        {{"logs/lx.log"}, "lx.html"},
-        {{"logs/lx", "--settings", "bin/battrep.env"}, "lx.html"},
+        {{}, "battrep.html"},         {{"c:\\battlog.log"}, "battrep.html"},
+        {{"logs/lx.log"}, "lx.html"}, {{"logs/lx", "--settings", "bin/battrep.env"}, "lx.html"},
+        {{"foo/c:x"}, "c:x.html"},  // no drive read into the page's name
     };
     for (const Case& c : cases) {
         std::vector<std::string> to_file = c.args;
         to_file.insert(to_file.end(), {"-o", "pages/expected.html"});
         ASSERT_EQ(run_html(sandbox, to_file), succeeded_with(""));
         const std::string full = sandbox.path(c.file);
+        std::string address = "file://" + full;
+        if (const std::size_t colon = address.rfind(':'); colon > 4)
+            address.replace(colon, 1, "%3A");
         const ProgramRun expected = {
-            .out = "", .err = "Page saved to " + full + " (file://" + full + ")\n", .status = 0};
+            .out = "", .err = "Page saved to " + full + " (" + address + ")\n", .status = 0};
         EXPECT_EQ(run_html(sandbox, c.args, {.stdout_terminal = true}), expected) << c.file;
         EXPECT_TRUE(read(c.file) == read("pages/expected.html")) << c.file;
         fs::remove(sandbox.path(c.file));

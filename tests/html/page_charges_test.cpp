@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "html/history_of.h"
+#include "history/battery_periods.h"
+#include "history/history_of.h"
 #include "html/page_charges.h"
 #include "log/day_list.h"
 #include "settings/window.h"

@@ -366,9 +366,9 @@ TEST_F(HtmlPageTest, LogPathIsEscaped)
 }
 
 // A path holding every control (C0, DEL, C1), noncharacters and every
-// bidirectional control: the controls and noncharacters show as U+FFFD,
-// the bidirectional controls stay but reorder only the path, which the page
-// sets apart (dir="ltr"); the parser finds no fault in the page.
+// bidirectional control: each shows as U+FFFD, in the title as in the
+// body, so that no raw bidirectional control is anywhere in the page and
+// nothing reorders the name; the parser finds no fault in the page.
 TEST_F(HtmlPageTest, LogPathOfControlsAndNoncharacters)
 {
     const std::string replacement = "\xEF\xBF\xBD";
@@ -389,9 +389,14 @@ TEST_F(HtmlPageTest, LogPathOfControlsAndNoncharacters)
                              "\xE2\x80\xAC\xE2\x80\xAD\xE2\x80\xAE\xE2\x81\xA6\xE2\x81\xA7"
                              "\xE2\x81\xA8\xE2\x81\xA9";
     name += bidi + "gol.exe";
-    shown += bidi + "gol.exe";
+    for (int i = 0; i < 12; ++i)
+        shown += replacement;
+    shown += "gol.exe";
     sandbox.write_file(name, log_of({{.hour = 9}}));
-    const PageDom page(page_of_log({name}));
+    const std::string html = page_of_log({name});
+    for (const char* control : {"\xE2\x80\xAE", "\xE2\x81\xA6", "\xD8\x9C", "\xE2\x80\x8E"})
+        EXPECT_EQ(html.find(control), std::string::npos) << testing::PrintToString(control);
+    const PageDom page(html);
     EXPECT_EQ(page.error_count(), 0) << "the parser found faults in the markup";
     const GumboNode* code = find_first(page.root(), "code", "log-path");
     EXPECT_EQ(text_of(code), shown);

@@ -6,6 +6,7 @@
 #include "support/run_program.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -129,6 +130,11 @@ std::vector<char*> pointers_to(std::vector<std::string>& texts)
             _exit(127);
     }
     signal(SIGXFSZ, options.file_size_signal_ignored ? SIG_IGN : SIG_DFL);
+    for (int ignored : options.ignored_signals)
+        signal(ignored, SIG_IGN);
+    if (options.user && (setgroups(0, nullptr) < 0 || setgid(options.user->second) < 0 ||
+                         setuid(options.user->first) < 0))
+        _exit(127);
     execve(program.c_str(), argv, envp);
     constexpr char message[] = "run_program: cannot start the program\n";
     [[maybe_unused]] ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
@@ -213,10 +219,11 @@ void open_raw_terminal(int& ours, int& theirs)
         fail("fcntl");
 }
 
-int open_stdout_file(const Sandbox& sandbox, const std::string& file)
+int open_stdout_file(const Sandbox& sandbox, const std::string& file, bool append)
 {
     const std::string host = file.starts_with('/') ? file : sandbox.path(file);
-    const int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd =
+        open(host.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC) | O_CLOEXEC, 0644);
     if (fd < 0)
         fail("open " + host);
     return fd;
@@ -261,7 +268,7 @@ ProgramRun Sandbox::run(const std::vector<std::string>& args, const RunOptions& 
     int out_pipe[2] = {-1, -1};
     int err_pipe[2] = {-1, -1};
     if (options.stdout_file)
-        out_pipe[1] = open_stdout_file(*this, *options.stdout_file);
+        out_pipe[1] = open_stdout_file(*this, *options.stdout_file, options.stdout_append);
     else if (options.stdout_terminal)
         open_raw_terminal(out_pipe[0], out_pipe[1]);
     else if (pipe2(out_pipe, O_CLOEXEC) < 0)

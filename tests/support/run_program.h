@@ -44,6 +44,8 @@ struct RunOptions {
     std::vector<std::string> unset = {};
     // Standard output goes to this file instead of being captured (e.g. "/dev/full").
     std::optional<std::string> stdout_file = {};
+    // Standard output opened to append to that file, not truncated (POSIX only).
+    bool stdout_append = false;
     // Standard output is a pseudo-terminal, whose bytes are captured
     // (standard error stays a pipe). Not on Windows.
     bool stdout_terminal = false;
@@ -54,6 +56,11 @@ struct RunOptions {
     // limit fails with EFBIG rather than ending it. POSIX only.
     std::optional<long> file_size_limit = {};
     bool file_size_signal_ignored = false;
+    // Signals that the program starts with ignored. POSIX only.
+    std::vector<int> ignored_signals = {};
+    // The user and group the program runs as, when not the test's own (the
+    // test must be root to give them). POSIX only.
+    std::optional<std::pair<unsigned, unsigned>> user = {};
     // A signal sent while it runs.
     std::optional<Interruption> interruption = {};
 };

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "html/charges.h"
-#include "html/history_of.h"
+#include "history/battery_history.h"
+#include "history/battery_periods.h"
+#include "history/history_of.h"
 #include "support/log_builder.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "html/charges.h"
+#include "history/battery_history.h"
 #include "support/log_builder.h"
 
 inline BatteryHistory history_of(const std::vector<LogRecordFields>& records,

@@ -1,10 +1,10 @@
-// The page's calendar against the standard library's: every day number,
+// The calendar against the standard library's: every day number,
 // date and weekday from 1600 to 2400, and which dates are calendar dates.
 #include <gtest/gtest.h>
 
 #include <chrono>
 
-#include "html/page_calendar.h"
+#include "history/calendar.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The calendar that the page's charts over days use as their axis.
+// The calendar that the battery history and the page's charts over days use.
 //
 // A date is a calendar date when its month is 1 to 12 and its day lies in
 // that month of that year (Gregorian, any year from 1). Each calendar date

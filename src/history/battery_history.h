@@ -21,7 +21,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "html/page_calendar.h"
 #include "log/log_file.h"
 #include "log/record.h"
 
@@ -76,41 +75,6 @@ void take_record(BatteryHistory& history, const DecodedRecord& record);
 // first record rises over the record before it, and the spacing of that
 // pair of records is counted, so that the history is the one-pass history.
 RecordFold history_fold(BatteryHistory& history);
-
-// Consecutive periods of a list, numbered from `first_number` (1 for the
-// log's first).
-struct PeriodSpan {
-    const BatteryPeriod* periods;
-    std::size_t count;
-    std::size_t first_number;
-};
-
-// The periods of `periods` that ran on a day of `range`: whose last record
-// is not before its start and whose first is not after its end.
-PeriodSpan periods_in(const std::vector<BatteryPeriod>& periods, const DateRange& range);
-
-// Running minutes of `period`: its records times the interval.
-inline std::int64_t running_minutes(const BatteryPeriod& period, int interval)
-{
-    return static_cast<std::int64_t>(period.records) * interval;
-}
-
-// How far the average fell from the period's first record to its last, in
-// tenths of a millivolt per running hour, truncated toward zero (a rise
-// is negative).
-std::int64_t fall_per_hour_tenths(const BatteryPeriod& period, int interval);
-
-// The charge in use now and what the complete ones (every charge but the
-// last) tell of it: their median running minutes (of the two middle ones,
-// their mean truncated, for an even count) and what that leaves of the
-// one in use, never below 0. Known only from three complete charges on.
-struct ChargeEstimate {
-    bool known;
-    std::int64_t median_minutes;
-    std::int64_t minutes_left;
-};
-
-ChargeEstimate estimate_of(const std::vector<BatteryPeriod>& charges, int interval);
 
 // The low-battery warnings: the latest lowest reading of the main (the sub)
 // battery lies below its threshold. Neither warns before the first record.

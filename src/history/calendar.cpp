@@ -1,4 +1,4 @@
-#include "html/page_calendar.h"
+#include "history/calendar.h"
 
 #include <algorithm>
 

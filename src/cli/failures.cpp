@@ -1,4 +1,4 @@
-#include "report/messages.h"
+#include "cli/failures.h"
 
 #include <string_view>
 
