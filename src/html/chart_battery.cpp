@@ -442,8 +442,8 @@ void put_battery_panel(Output& out, const std::vector<PlacedDay>& days, const Ca
     put_text(out, "<text class=\"panel-title\" x=\"");
     put_number(out, kPlotLeft);
     put_text(out, "\" y=\"16\">");
-    put_text(out, main ? "メインバッテリ <tspan class=\"en\">Main battery</tspan>"
-                       : "サブバッテリ <tspan class=\"en\">Sub battery</tspan>");
+    put_text(out, main ? "メインバッテリ <tspan class=\"en\" lang=\"en\">Main battery</tspan>"
+                       : "サブバッテリ <tspan class=\"en\" lang=\"en\">Sub battery</tspan>");
     put_text(out, " (V), ");
     put_text(out, kSpanWords[static_cast<int>(axis.span)]);
     put_text(out, ", ");

@@ -119,7 +119,7 @@ void put_heat_map(Output& out, const PlacedDays& placed, const WindowSettings& w
 
 void put_heat_map_key(Output& out)
 {
-    put_text(out, "<p class=\"key\">ＬＸ使用時間 <span class=\"en\">running hours</span>");
+    put_text(out, "<p class=\"key\">ＬＸ使用時間 <span class=\"en\" lang=\"en\">running hours</span>");
     for (int shade = 0; shade < 5; ++shade) {
         put_text(out, "<span class=\"swatch h");
         put_number(out, shade);

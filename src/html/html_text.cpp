@@ -144,7 +144,7 @@ void put_term(Output& out, std::string_view japanese, std::string_view english)
 {
     put_text(out, "<dt>");
     put_text(out, japanese);
-    put_text(out, " <span class=\"en\">");
+    put_text(out, " <span class=\"en\" lang=\"en\">");
     put_text(out, english);
     put_text(out, "</span></dt><dd>");
 }
@@ -155,7 +155,7 @@ void put_year_fold_start(Output& out, std::int64_t year, std::size_t rows, std::
     put_text(out, open ? "<details class=\"year\" open>" : "<details class=\"year\">");
     put_text(out, "<summary>");
     put_number(out, year);
-    put_text(out, " 年 <span class=\"en\">(");
+    put_text(out, " 年 <span class=\"en\" lang=\"en\">(");
     put_number(out, static_cast<std::int64_t>(rows));
     put_text(out, counted);
     put_text(out, ")</span></summary>\n");

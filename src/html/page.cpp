@@ -98,7 +98,7 @@ void put_head(Output& out, std::string_view log_path)
     put_escaped(out, log_path);
     put_text(out, "</title>\n");
     put_text(out, kStyle);
-    put_text(out, "</head>\n<body>\n<h1>バッテリ記録 <span class=\"en\">Battery log</span></h1>\n");
+    put_text(out, "</head>\n<body>\n<h1>バッテリ記録 <span class=\"en\" lang=\"en\">Battery log</span></h1>\n");
 }
 
 // A section's start: its heading in Japanese with the English beside it.
@@ -109,7 +109,7 @@ void put_section_start(Output& out, std::string_view id, std::string_view japane
     put_text(out, id);
     put_text(out, "\">\n<h2>");
     put_text(out, japanese);
-    put_text(out, " <span class=\"en\">");
+    put_text(out, " <span class=\"en\" lang=\"en\">");
     put_text(out, english);
     put_text(out, "</span></h2>\n");
 }
@@ -118,7 +118,7 @@ void put_subheading(Output& out, std::string_view japanese, std::string_view eng
 {
     put_text(out, "<h3>");
     put_text(out, japanese);
-    put_text(out, " <span class=\"en\">");
+    put_text(out, " <span class=\"en\" lang=\"en\">");
     put_text(out, english);
     put_text(out, "</span></h3>\n");
 }
@@ -204,7 +204,7 @@ void put_summary(Output& out, const PageInput& input, const PageDays& days)
     if (days.placed.left_out > 0) {
         put_text(out, "<p class=\"left-out\">暦にない日付の ");
         put_number(out, static_cast<std::int64_t>(days.placed.left_out));
-        put_text(out, " 日はグラフから除き、表にのみ載せています。<span class=\"en\">");
+        put_text(out, " 日はグラフから除き、表にのみ載せています。<span class=\"en\" lang=\"en\">");
         put_number(out, static_cast<std::int64_t>(days.placed.left_out));
         put_text(out, " days whose date is no calendar date are left out of the charts and kept "
                       "in the tables.</span></p>\n");
@@ -304,10 +304,10 @@ void put_page(Output& out, const PageInput& input, const PageDays& days)
     put_head(out, input.log_path);
     put_summary(out, input, days);
     if (days.list.days.empty() && (input.range.has_from || input.range.has_to)) {
-        put_text(out, "<p class=\"empty\">この期間の記録がありません。<span class=\"en\">The log "
+        put_text(out, "<p class=\"empty\">この期間の記録がありません。<span class=\"en\" lang=\"en\">The log "
                       "holds no records in the range.</span></p>\n");
     } else if (days.list.days.empty()) {
-        put_text(out, "<p class=\"empty\">記録がありません。<span class=\"en\">The log holds no "
+        put_text(out, "<p class=\"empty\">記録がありません。<span class=\"en\" lang=\"en\">The log holds no "
                       "records.</span></p>\n");
     } else {
         put_battery_section(out, days);

@@ -31,7 +31,7 @@ void put_low_warning(Output& out, std::int16_t lowest, int threshold, std::strin
     put_volts(out, lowest, VoltsUnit::hundredths);
     put_text(out, " V は ");
     put_threshold(out, threshold);
-    put_text(out, " V を下回っています。<span class=\"en\">The ");
+    put_text(out, " V を下回っています。<span class=\"en\" lang=\"en\">The ");
     put_text(out, english);
     put_text(out, "'s latest lowest reading, ");
     put_volts(out, lowest, VoltsUnit::hundredths);
@@ -54,7 +54,7 @@ void put_interval_warning(Output& out, int spacing, int interval)
     put_number(out, interval);
     put_text(out, " 分です。以下の使用時間は ");
     put_number(out, interval);
-    put_text(out, " 分で数えています。<span class=\"en\">Records are ");
+    put_text(out, " 分で数えています。<span class=\"en\" lang=\"en\">Records are ");
     put_minutes_en(out, spacing);
     put_text(out, " apart; the settings say ");
     put_minutes_en(out, interval);
@@ -65,17 +65,17 @@ void put_interval_warning(Output& out, int spacing, int interval)
 
 // The head cells that a charge and a sub battery share.
 constexpr std::string_view kPeriodHeadCells =
-    "<th>番号<br><span class=\"en\">No.</span></th>"
-    "<th>始め<br><span class=\"en\">First record</span></th>"
-    "<th>終わり<br><span class=\"en\">Last record</span></th>"
-    "<th>日数<br><span class=\"en\">Days</span></th>"
-    "<th>使用時間<br><span class=\"en\">Running</span></th>"
-    "<th>始めの電圧<br><span class=\"en\">First (V)</span></th>"
-    "<th>終わりの電圧<br><span class=\"en\">Last (V)</span></th>";
+    "<th>番号<br><span class=\"en\" lang=\"en\">No.</span></th>"
+    "<th>始め<br><span class=\"en\" lang=\"en\">First record</span></th>"
+    "<th>終わり<br><span class=\"en\" lang=\"en\">Last record</span></th>"
+    "<th>日数<br><span class=\"en\" lang=\"en\">Days</span></th>"
+    "<th>使用時間<br><span class=\"en\" lang=\"en\">Running</span></th>"
+    "<th>始めの電圧<br><span class=\"en\" lang=\"en\">First (V)</span></th>"
+    "<th>終わりの電圧<br><span class=\"en\" lang=\"en\">Last (V)</span></th>";
 
 constexpr std::string_view kChargeHeadCells =
-    "<th>低下<br><span class=\"en\">Fall (mV/h)</span></th>"
-    "<th>シリアル使用時間<br><span class=\"en\">Serial use</span></th>";
+    "<th>低下<br><span class=\"en\" lang=\"en\">Fall (mV/h)</span></th>"
+    "<th>シリアル使用時間<br><span class=\"en\" lang=\"en\">Serial use</span></th>";
 
 // A table's start of class `table_class`: its head, the shared cells and
 // `more_cells`, and its body's start.
@@ -207,7 +207,7 @@ void put_charge_in_use(Output& out, const BatteryHistory& history, const WindowS
     put_number(out, static_cast<std::int64_t>(history.charges.size()));
     put_text(out, ", ");
     put_record_time(out, charge.first);
-    put_text(out, " から <span class=\"en\">since</span></dd>\n");
+    put_text(out, " から <span class=\"en\" lang=\"en\">since</span></dd>\n");
     put_term(out, "これまでの使用時間", "Running so far");
     put_hours_and_minutes(out, running_minutes(charge, window.interval));
     put_text(out, "</dd>\n");
@@ -220,11 +220,11 @@ void put_charge_in_use(Output& out, const BatteryHistory& history, const WindowS
         put_hours_and_minutes(out, estimate.median_minutes);
         put_text(out, " (完了した ");
         put_number(out, static_cast<std::int64_t>(history.charges.size() - 1));
-        put_text(out, " 回 <span class=\"en\">complete charges</span>)</dd>\n");
+        put_text(out, " 回 <span class=\"en\" lang=\"en\">complete charges</span>)</dd>\n");
         put_term(out, "残りの使用時間", "Running time left");
         put_text(out, "<span class=\"estimate\">約 ");
         put_hours_and_minutes(out, estimate.minutes_left);
-        put_text(out, " (推定 <span class=\"en\">estimate</span>)</span></dd>\n");
+        put_text(out, " (推定 <span class=\"en\" lang=\"en\">estimate</span>)</span></dd>\n");
     }
     put_text(out, "</dl>\n");
 }
@@ -234,9 +234,9 @@ void put_charge_tables(Output& out, const PeriodSpan& charges, const PeriodSpan&
 {
     put_period_table(out, {"charge-table", kChargeHeadCells, " 回 charges", put_charge_row},
                      charges, window);
-    put_text(out, "<h3>サブバッテリ <span class=\"en\">Sub batteries</span></h3>\n"
+    put_text(out, "<h3>サブバッテリ <span class=\"en\" lang=\"en\">Sub batteries</span></h3>\n"
                   "<p class=\"note\">番号 1 は記録の始めに使われていた電池、2 からは交換された"
-                  "電池です。<span class=\"en\">No. 1 was in use when the log begins; each "
+                  "電池です。<span class=\"en\" lang=\"en\">No. 1 was in use when the log begins; each "
                   "later one is a replacement.</span></p>\n");
     put_period_table(out, {"sub-battery-table", "", " 個 sub batteries", put_sub_battery_row},
                      sub_batteries, window);
@@ -246,7 +246,7 @@ void put_true_means_note(Output& out)
 {
     put_text(out, "<p class=\"note means\">このページの平均は各記録の平均値の真の平均です。"
                   "battrep -2 と -4 は元の形式の移動平均を表示し、それより低くなることがあります。"
-                  "<span class=\"en\">The page's averages are the true means of the records' "
+                  "<span class=\"en\" lang=\"en\">The page's averages are the true means of the records' "
                   "averages; battrep -2 and -4 print the running mean of the original format, "
                   "which can be lower.</span></p>\n");
 }
@@ -257,7 +257,7 @@ void put_csv_link(Output& out, CsvTable table, const CsvInput& input)
     put_text(out, csv_file_name(table));
     put_text(out, "\" href=\"");
     put_csv_data_address(out, table, input);
-    put_text(out, "\">CSV をダウンロード <span class=\"en\">Download ");
+    put_text(out, "\">CSV をダウンロード <span class=\"en\" lang=\"en\">Download ");
     put_text(out, csv_file_name(table));
     put_text(out, "</span></a></p>\n");
 }

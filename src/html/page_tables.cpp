@@ -33,13 +33,13 @@ void put_total(Output& out, std::int64_t total, void (*put_split)(Output&, std::
 
 constexpr std::string_view kMonthHead =
     "<div class=\"scroll\"><table class=\"month-table\">\n<thead>\n"
-    "<tr><th rowspan=\"2\">月<br><span class=\"en\">Month</span></th>"
-    "<th rowspan=\"2\">日数<br><span class=\"en\">Days</span></th>"
-    "<th rowspan=\"2\">記録回数<br><span class=\"en\">Records</span></th>"
-    "<th rowspan=\"2\">ＬＸ使用時間<br><span class=\"en\">Running</span></th>"
-    "<th rowspan=\"2\">シリアル使用時間<br><span class=\"en\">Serial use</span></th>"
-    "<th colspan=\"3\">メインバッテリ <span class=\"en\">Main battery (V)</span></th>"
-    "<th colspan=\"3\">サブバッテリ <span class=\"en\">Sub battery (V)</span></th></tr>\n"
+    "<tr><th rowspan=\"2\">月<br><span class=\"en\" lang=\"en\">Month</span></th>"
+    "<th rowspan=\"2\">日数<br><span class=\"en\" lang=\"en\">Days</span></th>"
+    "<th rowspan=\"2\">記録回数<br><span class=\"en\" lang=\"en\">Records</span></th>"
+    "<th rowspan=\"2\">ＬＸ使用時間<br><span class=\"en\" lang=\"en\">Running</span></th>"
+    "<th rowspan=\"2\">シリアル使用時間<br><span class=\"en\" lang=\"en\">Serial use</span></th>"
+    "<th colspan=\"3\">メインバッテリ <span class=\"en\" lang=\"en\">Main battery (V)</span></th>"
+    "<th colspan=\"3\">サブバッテリ <span class=\"en\" lang=\"en\">Sub battery (V)</span></th></tr>\n"
     "<tr><th title=\"lowest\">最小</th><th title=\"highest\">最大</th><th "
     "title=\"mean\">平均</th>"
     "<th title=\"lowest\">最小</th><th title=\"highest\">最大</th><th "
@@ -76,7 +76,7 @@ void put_year_row(Output& out, std::int64_t year, const PeriodFigures& figures,
 {
     put_text(out, "<tr class=\"year\"><th>");
     put_number(out, year);
-    put_text(out, " 年計 <span class=\"en\">year</span>");
+    put_text(out, " 年計 <span class=\"en\" lang=\"en\">year</span>");
     put_figures_cells(out, figures, window);
 }
 
@@ -84,11 +84,11 @@ void put_year_row(Output& out, std::int64_t year, const PeriodFigures& figures,
 
 constexpr std::string_view kDayHead =
     "<div class=\"scroll\"><table class=\"day-table\">\n<thead>\n"
-    "<tr><th rowspan=\"2\">日付<br><span class=\"en\">Date</span></th>"
-    "<th colspan=\"3\">メインバッテリ <span class=\"en\">Main battery (V)</span></th>"
-    "<th colspan=\"3\">サブバッテリ <span class=\"en\">Sub battery (V)</span></th>"
-    "<th rowspan=\"2\">記録回数<br><span class=\"en\">Records</span></th>"
-    "<th rowspan=\"2\">シリアル IR 使用時間<br><span class=\"en\">Serial (IR) "
+    "<tr><th rowspan=\"2\">日付<br><span class=\"en\" lang=\"en\">Date</span></th>"
+    "<th colspan=\"3\">メインバッテリ <span class=\"en\" lang=\"en\">Main battery (V)</span></th>"
+    "<th colspan=\"3\">サブバッテリ <span class=\"en\" lang=\"en\">Sub battery (V)</span></th>"
+    "<th rowspan=\"2\">記録回数<br><span class=\"en\" lang=\"en\">Records</span></th>"
+    "<th rowspan=\"2\">シリアル IR 使用時間<br><span class=\"en\" lang=\"en\">Serial (IR) "
     "use</span></th></tr>\n"
     "<tr><th title=\"average\">平均</th><th title=\"highest\">最大</th><th "
     "title=\"lowest\">最小</th>"
@@ -176,12 +176,12 @@ void put_month_table(Output& out, const DayList& list, const PlacedDays& placed,
             add_to_period(undated, day);
     }
     if (undated.days > 0) {
-        put_text(out, "<tr class=\"undated\"><th>暦にない日付 <span class=\"en\">no calendar "
+        put_text(out, "<tr class=\"undated\"><th>暦にない日付 <span class=\"en\" lang=\"en\">no calendar "
                       "date</span>");
         put_figures_cells(out, undated, window);
     }
     put_text(out, "</tbody>\n<tbody class=\"totals\">\n<tr class=\"total\"><th>合計 <span "
-                  "class=\"en\">all days</span>");
+                  "class=\"en\" lang=\"en\">all days</span>");
     put_figures_cells(out, all, window);
     put_text(out, kTableEnd);
 }
@@ -199,11 +199,11 @@ void put_day_table(Output& out, const DayList& list, const PageFigures& figures,
         put_text(out, kTableEnd);
     }
     put_text(out, "<div class=\"scroll\"><table class=\"totals\">\n<thead><tr><th colspan=\"2\">"
-                  "合計 <span class=\"en\">Totals</span></th></tr></thead>\n<tbody>\n"
-                  "<tr><th>ＬＸ使用時間 <span class=\"en\">LX running time</span></th>"
+                  "合計 <span class=\"en\" lang=\"en\">Totals</span></th></tr></thead>\n<tbody>\n"
+                  "<tr><th>ＬＸ使用時間 <span class=\"en\" lang=\"en\">LX running time</span></th>"
                   "<td class=\"running-time\">");
     put_running_time(out, figures.totals.record_total, window);
-    put_text(out, "</td></tr>\n<tr><th>シリアル使用時間 <span class=\"en\">Serial use</span></th>"
+    put_text(out, "</td></tr>\n<tr><th>シリアル使用時間 <span class=\"en\" lang=\"en\">Serial use</span></th>"
                   "<td class=\"serial-time\">");
     put_serial_time(out, figures.totals.serial_units);
     put_text(out, "</td></tr>\n");

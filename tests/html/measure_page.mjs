@@ -11,59 +11,14 @@
 // sections, charts and tables. With PDF_FILE, the page printed to PDF on
 // A4 and on Letter: the time and the number of pages of each. Only node's
 // own modules: nothing is downloaded.
-import { spawn } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
-import { pathToFileURL } from 'node:url';
+
+import { run, startBrowser } from './devtools_pipe.mjs';
 
 const [chromium, profile, pageFile, widthText, pdfFile] = process.argv.slice(2);
 const width = Number(widthText);
 const kPrintedWidth = 718;
-const flags = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-               '--disable-component-update', '--disable-sync', '--remote-debugging-pipe',
-               `--user-data-dir=${profile}`, 'about:blank'];
-if (process.getuid && process.getuid() === 0)
-    flags.push('--no-sandbox');  // Chromium's sandbox does not start as root
-const browser = spawn(chromium, flags, { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'] });
-const toBrowser = browser.stdio[3];
-const fromBrowser = browser.stdio[4];
-
-let nextId = 1;
-const waiting = new Map();   // id -> resolve, reject
-const listeners = [];        // event handlers: (message) => void
-let pending = Buffer.alloc(0);
-fromBrowser.on('data', (chunk) => {
-    pending = Buffer.concat([pending, chunk]);
-    for (let end; (end = pending.indexOf(0)) >= 0;) {
-        const message = JSON.parse(pending.subarray(0, end).toString('utf8'));
-        pending = pending.subarray(end + 1);
-        if (message.id && waiting.has(message.id)) {
-            const { resolve, reject } = waiting.get(message.id);
-            waiting.delete(message.id);
-            if (message.error)
-                reject(new Error(JSON.stringify(message.error)));
-            else
-                resolve(message.result);
-        } else {
-            for (const listener of listeners)
-                listener(message);
-        }
-    }
-});
-
-function send(method, params = {}, sessionId = undefined) {
-    const id = nextId++;
-    toBrowser.write(JSON.stringify({ id, method, params, sessionId }) + '\0');
-    return new Promise((resolve, reject) => waiting.set(id, { resolve, reject }));
-}
-
-function event(method, sessionId) {
-    return new Promise((resolve) => {
-        listeners.push((message) => {
-            if (message.method === method && message.sessionId === sessionId)
-                resolve(message.params);
-        });
-    });
-}
+const browser = startBrowser(chromium, profile);
 
 function pdfPages(data) {
     return (data.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
@@ -116,35 +71,18 @@ function printLayout() {
     };
 }
 
-async function evaluate(session, fn) {
-    const { result } = await send('Runtime.evaluate',
-        { expression: `JSON.stringify((${fn.toString()})())`, returnByValue: true }, session);
-    return JSON.parse(result.value);
-}
-
 async function main() {
-    const { targetInfos } = await send('Target.getTargets');
-    const page = targetInfos.find((t) => t.type === 'page');
-    const { sessionId } = await send('Target.attachToTarget', { targetId: page.targetId, flatten: true });
-    await send('Page.enable', {}, sessionId);
-    await send('Emulation.setDeviceMetricsOverride',
-        { width, height: 900, deviceScaleFactor: 1, mobile: width < 600 }, sessionId);
-    const loaded = event('Page.loadEventFired', sessionId);
-    const start = Date.now();
-    await send('Page.navigate', { url: pathToFileURL(pageFile).href }, sessionId);
-    await loaded;
-    const report = { loadMs: Date.now() - start, ...(await evaluate(sessionId, layout)) };
+    const { sessionId, loadMs } = await browser.openPage(pageFile, { width });
+    const report = { loadMs, ...(await browser.evaluate(sessionId, layout)) };
     // Under print media, as wide as A4's printed area (210 mm less Chromium's
     // margins of about 10 mm a side).
-    await send('Emulation.setDeviceMetricsOverride',
-        { width: kPrintedWidth, height: 1000, deviceScaleFactor: 1, mobile: false }, sessionId);
-    await send('Emulation.setEmulatedMedia', { media: 'print' }, sessionId);
-    report.print = await evaluate(sessionId, printLayout);
-    await send('Emulation.setEmulatedMedia', { media: '' }, sessionId);
+    await browser.emulate(sessionId, { width: kPrintedWidth, media: 'print' });
+    report.print = await browser.evaluate(sessionId, printLayout);
+    await browser.emulate(sessionId, { width });
     if (pdfFile) {
         for (const [paper, paperWidth, paperHeight] of [['a4', 8.27, 11.69], ['letter', 8.5, 11]]) {
             const printStart = Date.now();
-            const { data } = await send('Page.printToPDF',
+            const { data } = await browser.send('Page.printToPDF',
                 { paperWidth, paperHeight, printBackground: true }, sessionId);
             const bytes = Buffer.from(data, 'base64');
             writeFileSync(`${pdfFile}.${paper}.pdf`, bytes);
@@ -152,12 +90,6 @@ async function main() {
         }
     }
     process.stdout.write(JSON.stringify(report) + '\n');
-    await send('Browser.close').catch(() => {});
 }
 
-const timer = setTimeout(() => { browser.kill('SIGKILL'); process.exit(3); }, 240000);
-main().then(() => { clearTimeout(timer); }, (error) => {
-    process.stderr.write(String(error.stack || error) + '\n');
-    browser.kill('SIGKILL');
-    process.exit(2);
-});
+run(browser, main);
