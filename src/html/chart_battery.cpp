@@ -169,16 +169,48 @@ VoltsScale volts_scale(const std::vector<Place>& places, Battery battery)
     return scale;
 }
 
+// Where the grid line of `value` (hundredths) stands, in tenths of a pixel.
+std::int64_t volts_y(const VoltsScale& scale, int value)
+{
+    return kPlotTop * 10 +
+           std::int64_t{kPlotHeight} * 10 * (scale.top - value) / (scale.top - scale.bottom);
+}
+
 // The grid lines and their labels, in pixels.
 void put_volts_axis(Output& out, const VoltsScale& scale)
 {
     for (int value = scale.bottom; value <= scale.top; value += scale.step) {
-        std::int64_t y = kPlotTop * 10 + std::int64_t{kPlotHeight} * 10 * (scale.top - value) /
-                                             (scale.top - scale.bottom);
-        put_grid_line(out, kPlotLeft, kPlotLeft + kPlotWidth, y, "volts-label");
+        put_grid_line(out, kPlotLeft, kPlotLeft + kPlotWidth, volts_y(scale, value), "volts-label");
         put_volts(out, static_cast<std::int16_t>(value), VoltsUnit::hundredths);
         put_text(out, "</text>\n");
     }
+}
+
+// The volts labels again, alone on a strip as wide as the labels' margin
+// that the page keeps in view at the scrolling box's left while a narrow
+// screen scrolls the panel; hidden from screen readers and from print,
+// which have the panel's own.
+void put_volts_strip(Output& out, const VoltsScale& scale)
+{
+    put_text(out, "<svg class=\"volts-scale\" width=\"");
+    put_number(out, kPlotLeft);
+    put_text(out, "\" height=\"");
+    put_number(out, kPanelHeight);
+    put_text(out, "\" viewBox=\"0 0 ");
+    put_number(out, kPlotLeft);
+    put_text(out, " ");
+    put_number(out, kPanelHeight);
+    put_text(out, "\" aria-hidden=\"true\">\n");
+    for (int value = scale.bottom; value <= scale.top; value += scale.step) {
+        put_text(out, "<text class=\"volts-label\" x=\"");
+        put_number(out, kPlotLeft - 6);
+        put_text(out, "\" y=\"");
+        put_tenths(out, volts_y(scale, value) + 35);
+        put_text(out, "\">");
+        put_volts(out, static_cast<std::int16_t>(value), VoltsUnit::hundredths);
+        put_text(out, "</text>\n");
+    }
+    put_text(out, "</svg>\n");
 }
 
 void put_month_label(Output& out, std::int64_t month_index, bool year_only)
@@ -438,6 +470,8 @@ void put_battery_panel(Output& out, const std::vector<PlacedDay>& days, const Ca
     int top_millivolts = scale.top * kMillivoltsPerHundredth;
     std::string chart_class = main ? "battery-chart main " : "battery-chart sub ";
     chart_class += kPlaceClass[static_cast<int>(axis.span)];
+    put_text(out, "<div class=\"panel\">\n");
+    put_volts_strip(out, scale);
     put_svg_start(out, chart_class, kChartWidth, kPanelHeight, label);
     put_text(out, "<text class=\"panel-title\" x=\"");
     put_number(out, kPlotLeft);
@@ -471,7 +505,7 @@ void put_battery_panel(Output& out, const std::vector<PlacedDay>& days, const Ca
     put_average_line(out, places, battery, top_millivolts);
     put_text(out, "</svg>\n");
     put_period_marks(out, axis, days.back().day_number, periods, battery);
-    put_text(out, "</svg>\n");
+    put_text(out, "</svg>\n</div>\n");
 }
 
 // The periods of both batteries, for their marks.

@@ -25,6 +25,14 @@ void put_svg_start(Output& out, std::string_view chart_class, std::int64_t width
     put_text(out, "</title>\n");
 }
 
+void put_swatch(Output& out, std::string_view shade_class)
+{
+    put_text(out, "<svg class=\"swatch\" width=\"12\" height=\"12\" viewBox=\"0 0 12 12\" "
+                  "aria-hidden=\"true\"><rect class=\"");
+    put_text(out, shade_class);
+    put_text(out, "\" x=\".5\" y=\".5\" width=\"11\" height=\"11\"/></svg>");
+}
+
 void put_grid_line(Output& out, int left, int right, std::int64_t y, std::string_view label_class)
 {
     put_text(out, "<line class=\"grid\" x1=\"");

@@ -20,6 +20,10 @@ constexpr int kChartWidth = 1100;
 void put_svg_start(Output& out, std::string_view chart_class, std::int64_t width,
                    std::int64_t height, std::string_view label);
 
+// A key's swatch of the shade of class `shade_class`, a small inline SVG
+// that prints without the browser's background graphics.
+void put_swatch(Output& out, std::string_view shade_class);
+
 // A grid line from `left` to `right` at `y` (tenths of a pixel), and the
 // start of its label of `label_class` left of it, which the caller ends.
 void put_grid_line(Output& out, int left, int right, std::int64_t y, std::string_view label_class);

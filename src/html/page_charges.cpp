@@ -77,13 +77,10 @@ constexpr std::string_view kChargeHeadCells =
     "<th>低下<br><span class=\"en\" lang=\"en\">Fall (mV/h)</span></th>"
     "<th>シリアル使用時間<br><span class=\"en\" lang=\"en\">Serial use</span></th>";
 
-// A table's start of class `table_class`: its head, the shared cells and
-// `more_cells`, and its body's start.
-void put_table_start(Output& out, std::string_view table_class, std::string_view more_cells)
+// A table's head: the shared cells and `more_cells`, and its body's start.
+void put_period_head(Output& out, std::string_view more_cells)
 {
-    put_text(out, "<div class=\"scroll\"><table class=\"");
-    put_text(out, table_class);
-    put_text(out, "\">\n<thead>\n<tr>");
+    put_text(out, "<thead>\n<tr>");
     put_text(out, kPeriodHeadCells);
     put_text(out, more_cells);
     put_text(out, "</tr>\n</thead>\n<tbody>\n");
@@ -136,10 +133,12 @@ void put_sub_battery_row(Output& out, std::size_t number, const BatteryPeriod& s
     put_text(out, "</td></tr>\n");
 }
 
-// A table of periods: its class, its head cells after the shared ones,
-// the words that count its rows, and the writer of a row.
+// A table of periods: its class, its name, its head cells after the
+// shared ones, the words that count its rows, and the writer of a row.
 struct PeriodTable {
     std::string_view table_class;
+    std::string_view japanese;
+    std::string_view english;
     std::string_view more_cells;
     std::string_view counted;  // " 回 charges"
     void (*put_row)(Output& out, std::size_t number, const BatteryPeriod& period,
@@ -150,10 +149,14 @@ struct PeriodTable {
 // as the day table is grouped.
 constexpr std::size_t kMostUngroupedPeriods = 100;
 
+// The table of periods `first` to `end`, those begun in `year` when it is
+// not 0.
 void put_period_rows(Output& out, const PeriodTable& table, const PeriodSpan& periods,
-                     std::size_t first, std::size_t end, const WindowSettings& window)
+                     std::size_t first, std::size_t end, std::int64_t year,
+                     const WindowSettings& window)
 {
-    put_table_start(out, table.table_class, table.more_cells);
+    put_table_start(out, table.table_class, table.japanese, table.english, year);
+    put_period_head(out, table.more_cells);
     for (std::size_t i = first; i < end; ++i)
         table.put_row(out, periods.first_number + i, periods.periods[i], window);
     put_text(out, kTableEnd);
@@ -166,7 +169,7 @@ void put_period_table(Output& out, const PeriodTable& table, const PeriodSpan& p
                       const WindowSettings& window)
 {
     if (periods.count <= kMostUngroupedPeriods) {
-        put_period_rows(out, table, periods, 0, periods.count, window);
+        put_period_rows(out, table, periods, 0, periods.count, 0, window);
         return;
     }
     for (std::size_t first = 0; first < periods.count;) {
@@ -175,7 +178,7 @@ void put_period_table(Output& out, const PeriodTable& table, const PeriodSpan& p
         while (end < periods.count && periods.periods[end].first.date.year == year)
             ++end;
         put_year_fold_start(out, year, end - first, table.counted, end == periods.count);
-        put_period_rows(out, table, periods, first, end, window);
+        put_period_rows(out, table, periods, first, end, year, window);
         put_text(out, "</details>\n");
         first = end;
     }
@@ -232,13 +235,17 @@ void put_charge_in_use(Output& out, const BatteryHistory& history, const WindowS
 void put_charge_tables(Output& out, const PeriodSpan& charges, const PeriodSpan& sub_batteries,
                        const WindowSettings& window)
 {
-    put_period_table(out, {"charge-table", kChargeHeadCells, " 回 charges", put_charge_row},
+    put_period_table(out,
+                     {"charge-table", "充電", "Charges", kChargeHeadCells, " 回 charges",
+                      put_charge_row},
                      charges, window);
     put_text(out, "<h3>サブバッテリ <span class=\"en\" lang=\"en\">Sub batteries</span></h3>\n"
                   "<p class=\"note\">番号 1 は記録の始めに使われていた電池、2 からは交換された"
                   "電池です。<span class=\"en\" lang=\"en\">No. 1 was in use when the log begins; each "
                   "later one is a replacement.</span></p>\n");
-    put_period_table(out, {"sub-battery-table", "", " 個 sub batteries", put_sub_battery_row},
+    put_period_table(out,
+                     {"sub-battery-table", "サブバッテリ", "Sub batteries", "", " 個 sub batteries",
+                      put_sub_battery_row},
                      sub_batteries, window);
 }
 

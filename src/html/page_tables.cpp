@@ -32,7 +32,7 @@ void put_total(Output& out, std::int64_t total, void (*put_split)(Output&, std::
 // --- Month table ---------------------------------------------------------------
 
 constexpr std::string_view kMonthHead =
-    "<div class=\"scroll\"><table class=\"month-table\">\n<thead>\n"
+    "<thead>\n"
     "<tr><th rowspan=\"2\">月<br><span class=\"en\" lang=\"en\">Month</span></th>"
     "<th rowspan=\"2\">日数<br><span class=\"en\" lang=\"en\">Days</span></th>"
     "<th rowspan=\"2\">記録回数<br><span class=\"en\" lang=\"en\">Records</span></th>"
@@ -83,7 +83,7 @@ void put_year_row(Output& out, std::int64_t year, const PeriodFigures& figures,
 // --- Day table -------------------------------------------------------------------
 
 constexpr std::string_view kDayHead =
-    "<div class=\"scroll\"><table class=\"day-table\">\n<thead>\n"
+    "<thead>\n"
     "<tr><th rowspan=\"2\">日付<br><span class=\"en\" lang=\"en\">Date</span></th>"
     "<th colspan=\"3\">メインバッテリ <span class=\"en\" lang=\"en\">Main battery (V)</span></th>"
     "<th colspan=\"3\">サブバッテリ <span class=\"en\" lang=\"en\">Sub battery (V)</span></th>"
@@ -129,6 +129,7 @@ std::size_t put_year_group(Output& out, const DayList& list, std::size_t first)
         ++end;
     put_year_fold_start(out, list.days[first].date.year, end - first, " 日 days",
                         end == list.days.size());
+    put_table_start(out, "day-table", "日別集計", "Days", list.days[first].date.year);
     put_text(out, kDayHead);
     for (std::size_t i = first; i < end; ++i)
         put_day_row(out, list.days[i]);
@@ -152,6 +153,7 @@ void put_serial_time(Output& out, std::int64_t serial_units)
 void put_month_table(Output& out, const DayList& list, const PlacedDays& placed,
                      const WindowSettings& window)
 {
+    put_table_start(out, "month-table", "月別集計", "Months", 0);
     put_text(out, kMonthHead);
     PeriodFigures month, year;
     for (std::size_t i = 0; i < placed.days.size(); ++i) {
@@ -193,12 +195,14 @@ void put_day_table(Output& out, const DayList& list, const PageFigures& figures,
         for (std::size_t first = 0; first < list.days.size();)
             first = put_year_group(out, list, first);
     } else {
+        put_table_start(out, "day-table", "日別集計", "Days", 0);
         put_text(out, kDayHead);
         for (const DayEntry& day : list.days)
             put_day_row(out, day);
         put_text(out, kTableEnd);
     }
-    put_text(out, "<div class=\"scroll\"><table class=\"totals\">\n<thead><tr><th colspan=\"2\">"
+    put_table_start(out, "totals", "合計", "Totals", 0);
+    put_text(out, "<thead><tr><th colspan=\"2\">"
                   "合計 <span class=\"en\" lang=\"en\">Totals</span></th></tr></thead>\n<tbody>\n"
                   "<tr><th>ＬＸ使用時間 <span class=\"en\" lang=\"en\">LX running time</span></th>"
                   "<td class=\"running-time\">");

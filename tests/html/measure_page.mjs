@@ -7,10 +7,14 @@
 // At a viewport WIDTH CSS px wide: how long the page took to load and
 // paint, the document's width against the viewport's, the elements wider
 // than the viewport that no scrolling box holds, the smallest chart text
-// as rendered, the number of elements, and how the print rules lay out
-// sections, charts and tables. With PDF_FILE, the page printed to PDF on
-// A4 and on Letter: the time and the number of pages of each. Only node's
-// own modules: nothing is downloaded.
+// as rendered, the narrowest table header cell, where the calendar charts'
+// scrolling boxes open, the number of elements, the shades of the charts'
+// keys in the light and the dark scheme, and how the print rules lay out
+// sections, charts and tables while the dark scheme is asked for. With
+// PDF_FILE, the page printed to PDF on A4 and on Letter (the time and the
+// number of pages of each), and on A4 without background graphics in the
+// dark scheme (PDF_FILE.plain.pdf). Only node's own modules: nothing is
+// downloaded.
 import { writeFileSync } from 'node:fs';
 
 import { run, startBrowser } from './devtools_pipe.mjs';
@@ -45,17 +49,51 @@ function layout() {
         const size = parseFloat(getComputedStyle(text).fontSize) * Math.hypot(matrix.a, matrix.b);
         smallestText = Math.min(smallestText, size);
     }
+    // In em of its own text, the widest a header cell's text may wrap to.
+    let narrowestHeaderEm = Infinity;
+    for (const cell of document.querySelectorAll('th'))
+        narrowestHeaderEm = Math.min(narrowestHeaderEm,
+            cell.getBoundingClientRect().width / parseFloat(getComputedStyle(cell).fontSize));
+    // A calendar chart's box shows its latest dates (the panels' right
+    // edges), and each panel's volts labels at the box's left.
+    const calendars = [...document.querySelectorAll('.calendar')].map((box) => {
+        const edges = box.getBoundingClientRect();
+        return {
+            scrolls: box.scrollWidth > box.clientWidth,
+            atEnd: [...box.querySelectorAll('svg[role=img]')]
+                .every((svg) => Math.abs(svg.getBoundingClientRect().right - edges.right) < 2),
+            voltsInView: [...box.querySelectorAll('.volts-scale')]
+                .every((strip) => Math.abs(strip.getBoundingClientRect().left - edges.left) < 2),
+        };
+    });
     const paint = performance.getEntriesByType('paint').find((e) => e.name === 'first-contentful-paint');
     return {
         viewport, documentWidth: document.documentElement.scrollWidth,
-        overflowing: overflowing.slice(0, 10), smallestText,
+        overflowing: overflowing.slice(0, 10), smallestText, narrowestHeaderEm, calendars,
         elements: document.getElementsByTagName('*').length,
         firstPaintMs: paint ? paint.startTime : null,
     };
 }
 
+// The background and the shades the charts are painted with, as the
+// browser computes them: "rgb(r, g, b)".
+function shades() {
+    const fill = (selector) => getComputedStyle(document.querySelector(selector)).fill;
+    const stroke = (selector) => getComputedStyle(document.querySelector(selector)).stroke;
+    return {
+        background: getComputedStyle(document.body).backgroundColor,
+        idle: stroke('.swatch .idle'), running: fill('.swatch .running'),
+        serial: fill('.swatch .serial'),
+        heat: ['h0', 'h1', 'h2', 'h3', 'h4'].map((shade) => fill(`.swatch .${shade}`)),
+        mainBand: fill('.main .band'), mainLine: stroke('.main .average'),
+        subBand: fill('.sub .band'), subLine: stroke('.sub .average'),
+    };
+}
+
 // The print rules as the browser applies them under print media.
 function printLayout() {
+    const shown = (element) => element.getClientRects().length > 0;
+    const dayRows = [...document.querySelectorAll('.day-table tbody tr')];
     const sections = [...document.querySelectorAll('section')];
     return {
         sectionBreaks: sections.slice(1).map((s) => getComputedStyle(s).breakBefore),
@@ -66,6 +104,14 @@ function printLayout() {
         repeatedHeads: [...document.querySelectorAll('thead')]
             .filter((t) => getComputedStyle(t).display === 'table-header-group').length,
         footers: document.querySelectorAll('tfoot').length,
+        textColor: getComputedStyle(document.body).color,
+        chartTextColor: getComputedStyle(document.querySelector('svg text')).fill,
+        linksShown: [...document.querySelectorAll('a')].filter(shown).length,
+        foldMarkers: [...document.querySelectorAll('summary')]
+            .filter((s) => getComputedStyle(s).display === 'list-item' &&
+                           getComputedStyle(s).listStyleType !== 'none').length,
+        voltsStripsShown: [...document.querySelectorAll('.volts-scale')].filter(shown).length,
+        dayRows: dayRows.length, dayRowsShown: dayRows.filter(shown).length,
         documentWidth: document.documentElement.scrollWidth,
         pageWidth: document.documentElement.clientWidth,
     };
@@ -74,9 +120,12 @@ function printLayout() {
 async function main() {
     const { sessionId, loadMs } = await browser.openPage(pageFile, { width });
     const report = { loadMs, ...(await browser.evaluate(sessionId, layout)) };
+    report.shades = { light: await browser.evaluate(sessionId, shades) };
+    await browser.emulate(sessionId, { width, scheme: 'dark' });
+    report.shades.dark = await browser.evaluate(sessionId, shades);
     // Under print media, as wide as A4's printed area (210 mm less Chromium's
-    // margins of about 10 mm a side).
-    await browser.emulate(sessionId, { width: kPrintedWidth, media: 'print' });
+    // margins of about 10 mm a side), the dark scheme asked for.
+    await browser.emulate(sessionId, { width: kPrintedWidth, media: 'print', scheme: 'dark' });
     report.print = await browser.evaluate(sessionId, printLayout);
     await browser.emulate(sessionId, { width });
     if (pdfFile) {
@@ -88,6 +137,12 @@ async function main() {
             writeFileSync(`${pdfFile}.${paper}.pdf`, bytes);
             report[paper] = { ms: Date.now() - printStart, bytes: bytes.length, pages: pdfPages(bytes) };
         }
+        // As a browser prints by default, without background graphics, while
+        // the screen is in the dark scheme.
+        await browser.emulate(sessionId, { width, scheme: 'dark' });
+        const { data } = await browser.send('Page.printToPDF',
+            { paperWidth: 8.27, paperHeight: 11.69, printBackground: false }, sessionId);
+        writeFileSync(`${pdfFile}.plain.pdf`, Buffer.from(data, 'base64'));
     }
     process.stdout.write(JSON.stringify(report) + '\n');
 }
