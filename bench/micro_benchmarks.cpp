@@ -75,9 +75,9 @@ void BM_decode_log_record(benchmark::State& state)
 BENCHMARK(BM_decode_log_record);
 
 // A list of 3000 days that already holds every date, so each merge folds.
-DayList list_of_all_days(const std::vector<DecodedRecord>& records, const WindowSettings& window)
+DayFolder list_of_all_days(const std::vector<DecodedRecord>& records, const WindowSettings& window)
 {
-    DayList list;
+    DayFolder list;
     for (std::size_t i = 0; i < records.size(); i += kRecordsPerDay)
         merge_day_entry(list, records[i], window);
     return list;
@@ -89,7 +89,7 @@ void BM_merge_day_entry(benchmark::State& state)
 {
     std::vector<DecodedRecord> records = decoded_records(kDays * kRecordsPerDay);
     WindowSettings window = sample_window();
-    DayList list = list_of_all_days(records, window);
+    DayFolder list = list_of_all_days(records, window);
     std::vector<std::size_t> order(records.size());
     std::uint64_t mix = 12345;
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -112,14 +112,15 @@ void BM_merge_log_records(benchmark::State& state)
     constexpr int kBlockRecords = 6553;  // about 128 KiB, as the driver reads
     std::vector<std::uint8_t> bytes = raw_records(kDays * kRecordsPerDay);
     WindowSettings window = sample_window();
-    DayList list;
-    merge_log_records(list, bytes.data(), kDays * kRecordsPerDay, window);
+    DayFolder list;
+    const ColumnTable columns = column_table(window);
+    merge_log_records(list, bytes.data(), kDays * kRecordsPerDay, columns);
     std::size_t at = 0, records = bytes.size() / kLogRecordSize;
     std::int64_t merged = 0;
     for (auto _ : state) {
         std::size_t count = std::min<std::size_t>(kBlockRecords, records - at);
         benchmark::DoNotOptimize(
-            merge_log_records(list, bytes.data() + at * kLogRecordSize, count, window));
+            merge_log_records(list, bytes.data() + at * kLogRecordSize, count, columns));
         merged += static_cast<std::int64_t>(count);
         at = at + count == records ? 0 : at + count;
     }
@@ -154,14 +155,14 @@ BENCHMARK(BM_volts_text)->Arg(0)->Arg(1);
 void BM_print_record_line(benchmark::State& state)
 {
     constexpr int kCount = 4096;
-    std::vector<DecodedRecord> records = decoded_records(kCount);
+    std::vector<std::uint8_t> records = raw_records(kCount);
     static Output out;  // its buffer is large, so not on the stack
     std::string captured;
     capture_output(out, &captured);
     std::int64_t bytes_written = 0;
     int i = 0;
     for (auto _ : state) {
-        print_record_line(out, records[i]);
+        print_record_line(out, records.data() + static_cast<std::size_t>(i) * kLogRecordSize);
         i = (i + 1) % kCount;
         if (captured.size() > (1 << 22)) {
             bytes_written += static_cast<std::int64_t>(captured.size());

@@ -5,6 +5,7 @@
 #   bench/run.sh            # 5 timed runs per row
 #   RUNS=9 bench/run.sh
 #   OLD=/path/to/an/older/battrep bench/run.sh
+#   OLDER=/path/to/a/still/older/battrep bench/run.sh   # one-thread rows too
 #
 # Builds a Release tree in build/bench (BATTREP_BENCH_BUILD overrides it),
 # generates the logs there once (again only when the generator changes):
@@ -23,7 +24,16 @@
 # shows the median wall time, the ratio to its baseline and the largest
 # peak memory (maximum resident set size) of the runs. With OLD set, the
 # rows of battrep's modes on records.log and dates.log (default threads)
-# are also run with that binary, as rows "old ..." of the same group.
+# are also run with that binary (and battrep-html with the one beside it),
+# as rows "old ..." of the same group, and
+# their one-thread rows and the machine-load rows below against its own.
+# With OLDER set, the one-thread rows are also run with that binary
+# ("older ..."). Then come the rows of a loaded machine: battrep -2 with 14
+# busy processes beside it (shell loops the script starts and ends), on
+# its default threads against one thread; two runs started together
+# against one run, on a quiet machine and beside 5 busy processes; and a
+# run whose address space is limited to 32,000 KiB (ulimit -v), which must
+# work on the default threads.
 # Timing and memory come from our own
 # runner, bench/time_runs.cpp: nothing is installed. Needs cmake, a C++20
 # compiler and Google Benchmark (libbenchmark-dev), as the build does.
@@ -50,6 +60,12 @@ printf '0,23,1\n' > "$work/battrep.env"
 if [ -n "${OLD:-}" ]; then
     cp "$OLD" "$work/battrep-old"
     cp "$work/battrep.env" "$work/battrep-old.env"
+    # battrep-html beside it, which reads the battrep.env beside itself
+    [ ! -x "$(dirname "$OLD")/battrep-html" ] || cp "$(dirname "$OLD")/battrep-html" "$work/battrep-html-old"
+fi
+if [ -n "${OLDER:-}" ]; then
+    cp "$OLDER" "$work/battrep-older"
+    cp "$work/battrep.env" "$work/battrep-older.env"
 fi
 # battrep takes an argument that starts with "/" for an option, so every
 # path below is relative to the work folder.
@@ -73,6 +89,30 @@ for pattern in month-and-day-values days-past-31; do
         "$genlog" --records 1000000 --distinct-dates --date-pattern $pattern --interval 1 $pattern.log
     fi
 done
+# together.sh COMMAND...: two runs of COMMAND started together, both waited
+# for. limited.sh COMMAND...: COMMAND in 32,000 KiB of address space.
+printf '#!/bin/sh\n"$@" > /dev/null &\n"$@" > /dev/null\nstatus=$?\nwait $! && exit $status\n' > together.sh
+printf '#!/bin/sh\nulimit -v 32000\nexec "$@"\n' > limited.sh
+chmod +x together.sh limited.sh
+
+# busy N: starts N busy processes (shell loops) in the background;
+# quiet ends them.
+busy_pids=""
+busy() {
+    n=0
+    while [ $n -lt "$1" ]; do
+        sh -c 'while :; do :; done' &
+        busy_pids="$busy_pids $!"
+        n=$((n + 1))
+    done
+}
+quiet() {
+    # shellcheck disable=SC2086 # the ids, one word each
+    [ -z "$busy_pids" ] || kill $busy_pids 2> /dev/null || true
+    busy_pids=""
+}
+trap quiet EXIT INT TERM
+
 # The outputs that the cat baselines of the listings read.
 ./battrep -3 records.log > listing.txt
 ./battrep -4 dates.log > dates-days.txt
@@ -96,7 +136,7 @@ measure_together() {
         while [ $k -le "$count" ]; do
             command=$(printf '%s\n' "$rows" | sed -n "${k}p" | cut -d'|' -f3)
             # shellcheck disable=SC2086 # the command's words, split as written
-            "$timerun" 1 /dev/null $command >> times.$k
+            "$timerun" 1 /dev/null $command >> times.$k || echo "$command failed" >&2
             k=$((k + 1))
         done
         i=$((i + 1))
@@ -134,15 +174,26 @@ one_thread_row() {
     echo "battrep $*, 1 thread|$baseline|env BATTREP_THREADS=1 ./battrep $*"
 }
 
+# one_thread_rows BASELINE ARGUMENT...: one_thread_row, and with OLD and
+# OLDER set first the rows of those binaries on one thread.
+one_thread_rows() {
+    baseline=$1
+    shift
+    [ -z "${OLDER:-}" ] || echo "older $*, 1 thread|$baseline|env BATTREP_THREADS=1 ./battrep-older $*"
+    [ -z "${OLD:-}" ] || echo "old $*, 1 thread|$baseline|env BATTREP_THREADS=1 ./battrep-old $*"
+    one_thread_row "$baseline" "$@"
+}
+
 echo "Timing the rows of records.log ..."
 {
     echo "cat records.log|-|cat records.log"
     for mode in 0 1 2 4; do
         battrep_rows "cat records.log" -$mode records.log
-        one_thread_row "cat records.log" -$mode records.log
+        one_thread_rows "cat records.log" -$mode records.log
     done
     # The page of every day costs little beside reading the log: compared
     # with the daily table, which reads the same and writes a line a day.
+    [ ! -x battrep-html-old ] || echo "old battrep-html records.log|battrep -2 records.log|./battrep-html-old records.log"
     echo "battrep-html records.log|battrep -2 records.log|./battrep-html records.log"
 } | measure_together
 # On a machine of more than 8 cores, the same on 8 of them (taskset), against
@@ -161,6 +212,7 @@ echo "Timing the record listing ..."
 {
     echo "cat listing.txt|-|cat listing.txt"
     battrep_rows "cat listing.txt" -3 records.log
+    one_thread_rows "cat listing.txt" -3 records.log
 } | measure_together
 # Before the day index hashed its dates, each malformed pattern took
 # minutes: the old binary is not run on them.
@@ -182,6 +234,38 @@ echo "Timing the rows of year.log ..."
     one_thread_row "cat year.log" -2 year.log
 } | measure_together
 
+# loaded_rows: battrep -2 records.log on the default threads and on one,
+# and with OLD set the old binary's on the default threads.
+loaded_rows() {
+    [ -z "${OLD:-}" ] || echo "old -2 records.log, $1|battrep -2 records.log, 1 thread, $1|./battrep-old -2 records.log"
+    echo "battrep -2 records.log, $1|battrep -2 records.log, 1 thread, $1|./battrep -2 records.log"
+    echo "battrep -2 records.log, 1 thread, $1|-|env BATTREP_THREADS=1 ./battrep -2 records.log"
+}
+
+# together_rows LOAD: one run of battrep -2 records.log and two started
+# together, with OLD set the old binary's too.
+together_rows() {
+    echo "battrep -2 records.log, $1|-|./battrep -2 records.log"
+    echo "two battrep -2 records.log, $1|battrep -2 records.log, $1|./together.sh ./battrep -2 records.log"
+    [ -z "${OLD:-}" ] || echo "two old -2 records.log, $1|battrep -2 records.log, $1|./together.sh ./battrep-old -2 records.log"
+}
+
+echo "Timing battrep beside 14 busy processes ..."
+busy 14
+loaded_rows "14 busy" | measure_together
+quiet
+echo "Timing two runs started together ..."
+together_rows "quiet" | measure_together
+busy 5
+together_rows "5 busy" | measure_together
+quiet
+echo "Timing battrep -2 records.log in 32,000 KiB of address space ..."
+{
+    echo "battrep -2 records.log, ulimit -v 32000|battrep -2 records.log, quiet|./limited.sh ./battrep -2 records.log"
+} | measure_together
+limit_check="works"
+./limited.sh ./battrep -2 records.log > /dev/null 2>&1 || limit_check="FAILS"
+
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 echo
 echo "battrep benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $cpu"
@@ -190,6 +274,8 @@ echo "records.log $(wc -c < records.log) bytes, listing.txt $(wc -c < listing.tx
 echo "median of $runs runs after one warm-up run; ratio = median / median of the baseline"
 [ -z "${OLD:-}" ] || echo "old: $OLD"
 echo "the runs of each group of rows alternate run by run"
+[ -z "${OLDER:-}" ] || echo "older: $OLDER"
+echo "battrep -2 records.log under ulimit -v 32000 on the default threads: $limit_check"
 echo
 awk -F'|' '
     { name[NR] = $1; base[NR] = $2; split($3, f, " ")

@@ -3,7 +3,8 @@
 //
 //   battrep-genlog [--records N] [--days D] [--interval 1|5] [--seed S]
 //                  [--hours START,END] [--start YYYY-MM-DD] [--distinct-dates]
-//                  [--date-pattern calendar|month-and-day-values|days-past-31] OUTPUT
+//                  [--date-pattern calendar|month-and-day-values|days-past-31]
+//                  [--sub-rises V,V...|none] [--charge-hours H] [--charge-wear W] OUTPUT
 //   battrep-genlog --help
 //
 // N records over D consecutive days, in date order, one every 1 or 5 minutes
@@ -21,6 +22,16 @@
 // dates that a corrupted log holds: every month and every day value from 0
 // to 165 (all that BCD bytes can hold), year after year from the start
 // year; or days 0 to 99 of months 1 to 12, year after year.
+//
+// Two options make logs whose batteries are known, for tests. --sub-rises
+// replaces the sub battery on evenly spaced days only (the k-th of n on day
+// D * k / (n + 1), counted from 0, or on the next day with records), each
+// time raising it by the given volts at the switching on of that day's last
+// block of use; between them it falls 1 uV a record. --charge-hours makes
+// every charge last exactly H running hours, W hours less for each
+// calendar year after the first that it begins in (never below 1 hour):
+// the main battery falls evenly from 6.80 V to 5.90 V over the charge and
+// is recharged to 6.80 V at the record after its last.
 // OUTPUT "-" writes to standard output.
 //
 // The bundled sample was made with:
@@ -31,6 +42,7 @@
 //   battrep-genlog --records 1000000 --distinct-dates --interval 1 LOG
 //   battrep-genlog --records 1000000 --distinct-dates --date-pattern days-past-31 --interval 1 LOG
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -58,6 +70,10 @@ struct Options {
     int start_day = 1;
     bool distinct_dates = false;
     std::string date_pattern = "calendar";
+    std::vector<int> sub_rises;  // millivolts; planted replacements when `plant_sub_rises`
+    bool plant_sub_rises = false;
+    int charge_hours = 0;  // 0: charges as they come
+    int charge_wear = 0;
     const char* output = nullptr;
     bool help = false;
 };
@@ -165,10 +181,13 @@ std::int16_t reading_of_millivolts(int millivolts)
 }
 
 // One computer's batteries, in microvolts so that the slow discharge of a
-// single interval is not lost to rounding.
+// single interval is not lost to rounding; with --charge-hours, the records
+// of the charge in use and how many of them are written.
 struct Batteries {
     std::int64_t main_microvolts = 6800000;
     std::int64_t sub_microvolts = 3050000;
+    int charge_records = 0;
+    int charge_written = 0;
 };
 
 constexpr std::int64_t kMainCharged = 6800000;
@@ -178,15 +197,17 @@ constexpr std::int64_t kSubWorn = 2850000;
 
 // Switching on after a pause: a battery that has rested recovers a little;
 // an empty one, or now and then any one, has been recharged; a worn sub
-// battery has been replaced.
-void switch_on(Batteries& batteries, Random& random)
+// battery has been replaced. Batteries made to be known are left alone.
+void switch_on(Batteries& batteries, Random& random, const Options& options)
 {
-    batteries.main_microvolts += 20000;
-    if (batteries.main_microvolts < kMainEmpty || random_below(random, 40) == 0)
-        batteries.main_microvolts = kMainCharged + random_between(random, -100, 100) * 1000;
-    if (batteries.main_microvolts > kMainCharged + 150000)
-        batteries.main_microvolts = kMainCharged + 150000;
-    if (batteries.sub_microvolts < kSubWorn)
+    if (options.charge_hours == 0) {
+        batteries.main_microvolts += 20000;
+        if (batteries.main_microvolts < kMainEmpty || random_below(random, 40) == 0)
+            batteries.main_microvolts = kMainCharged + random_between(random, -100, 100) * 1000;
+        if (batteries.main_microvolts > kMainCharged + 150000)
+            batteries.main_microvolts = kMainCharged + 150000;
+    }
+    if (!options.plant_sub_rises && batteries.sub_microvolts < kSubWorn)
         batteries.sub_microvolts = kSubFresh;
 }
 
@@ -210,11 +231,47 @@ void count_serial_use(RecordContents& contents, Random& random, int interval)
         static_cast<std::uint8_t>(random_below(random, (room < 15 ? room : 15) + 1));
 }
 
-void write_record(LogWriter& writer, const RecordTime& time, Batteries& batteries, Random& random,
-                  int interval)
+// The hours of use, counted in logging intervals, and the options that
+// shape the batteries.
+struct UseWindow {
+    int first_hour;
+    int interval;
+    int steps;
+    const Options& options;
+};
+
+// A known charge's fall from its first record to its last.
+constexpr int kKnownChargeMillivolts = 6800;
+constexpr int kKnownChargeFallMillivolts = 900;
+
+// The records of a known charge begun in `year`.
+int known_charge_records(const UseWindow& window, int year)
 {
-    int main_average =
-        static_cast<int>(batteries.main_microvolts / 1000) + random_between(random, -8, 8);
+    const Options& options = window.options;
+    int hours = options.charge_hours - options.charge_wear * (year - options.start_year);
+    return (hours < 1 ? 1 : hours) * 60 / window.interval;
+}
+
+// The main-battery average of the next record: of the known charge in use
+// (a new one when it is used up), or the battery's with the logger's noise.
+int next_main_average(Batteries& batteries, const UseWindow& window, int year, Random& random)
+{
+    if (window.options.charge_hours == 0)
+        return static_cast<int>(batteries.main_microvolts / 1000) + random_between(random, -8, 8);
+    if (batteries.charge_written == batteries.charge_records) {
+        batteries.charge_records = known_charge_records(window, year);
+        batteries.charge_written = 0;
+    }
+    int last = batteries.charge_records - 1;
+    return kKnownChargeMillivolts -
+           (last == 0 ? 0 : kKnownChargeFallMillivolts * batteries.charge_written++ / last);
+}
+
+void write_record(LogWriter& writer, const RecordTime& time, Batteries& batteries, Random& random,
+                  const UseWindow& window)
+{
+    int interval = window.interval;
+    int main_average = next_main_average(batteries, window, time.date.year, random);
     int sub_average =
         static_cast<int>(batteries.sub_microvolts / 1000) + random_between(random, -3, 3);
     // The port's driver draws current: the lowest reading dips further.
@@ -241,23 +298,17 @@ void write_record(LogWriter& writer, const RecordTime& time, Batteries& batterie
     encode_log_record(contents, next_record_slot(writer));
 
     // About 0.4 mV a minute: a charge lasts some 40 hours of use.
-    batteries.main_microvolts -= interval * random_between(random, 350, 500);
-    batteries.sub_microvolts -= interval;
+    if (window.options.charge_hours == 0)
+        batteries.main_microvolts -= interval * random_between(random, 350, 500);
+    batteries.sub_microvolts -= window.options.plant_sub_rises ? 1 : interval;
 }
-
-// The hours of use, counted in logging intervals.
-struct UseWindow {
-    int first_hour;
-    int interval;
-    int steps;
-};
 
 // One block of use: `length` records from interval `first_step` of the
 // window on, with its own seconds and an offset within the interval.
 void write_block(LogWriter& writer, CalendarDate date, const UseWindow& window, int first_step,
                  int length, Batteries& batteries, Random& random)
 {
-    switch_on(batteries, random);
+    switch_on(batteries, random, window.options);
     int minute_offset = random_below(random, window.interval);
     int second = random_below(random, 60);
     // Now and then a few records of serial use: a transfer or a printout.
@@ -267,14 +318,15 @@ void write_block(LogWriter& writer, CalendarDate date, const UseWindow& window, 
         int minutes = (first_step + i) * window.interval + minute_offset;
         RecordTime time{date, window.first_hour + minutes / 60, minutes % 60, second,
                         i >= serial_from && i < serial_until};
-        write_record(writer, time, batteries, random, window.interval);
+        write_record(writer, time, batteries, random, window);
     }
 }
 
 // One computer's day of `records` records: one block when the day is light,
-// else two or three, each in its own part of the window.
+// else two or three, each in its own part of the window. A new sub battery
+// `sub_rise` millivolts above the old one goes in before the last block.
 void write_computer_day(LogWriter& writer, CalendarDate date, const UseWindow& window, int records,
-                        Batteries& batteries, Random& random)
+                        Batteries& batteries, Random& random, int sub_rise)
 {
     int blocks = records < window.steps / 6 ? 1 : random_between(random, 2, 3);
     int part_steps = window.steps / blocks;
@@ -288,6 +340,8 @@ void write_computer_day(LogWriter& writer, CalendarDate date, const UseWindow& w
                             : records * (b + 1) / blocks + random_between(random, -jitter, jitter);
         int length = block_end - block_start;
         int first_step = b * part_steps + random_below(random, part_steps - length + 1);
+        if (b + 1 == blocks)
+            batteries.sub_microvolts += std::int64_t{sub_rise} * 1000;
         write_block(writer, date, window, first_step, length, batteries, random);
         block_start = block_end;
     }
@@ -295,9 +349,10 @@ void write_computer_day(LogWriter& writer, CalendarDate date, const UseWindow& w
 
 constexpr int kMaxComputers = 8;
 
-// A day's records, shared out among as many computers as they need.
+// A day's records, shared out among as many computers as they need; the
+// first one's sub battery rises by `sub_rise` millivolts.
 void write_day(LogWriter& writer, CalendarDate date, const UseWindow& window, std::uint64_t records,
-               Batteries* computers, Random& random)
+               Batteries* computers, Random& random, int sub_rise = 0)
 {
     std::uint64_t per_computer = static_cast<std::uint64_t>(window.steps) * 3 / 4;
     if (per_computer == 0)
@@ -305,7 +360,8 @@ void write_day(LogWriter& writer, CalendarDate date, const UseWindow& window, st
     std::uint64_t count = (records + per_computer - 1) / per_computer;
     for (std::uint64_t c = 0; c < count; ++c) {
         int share = static_cast<int>(records * (c + 1) / count - records * c / count);
-        write_computer_day(writer, date, window, share, computers[c % kMaxComputers], random);
+        write_computer_day(writer, date, window, share, computers[c % kMaxComputers], random,
+                           c == 0 ? sub_rise : 0);
     }
 }
 
@@ -338,7 +394,7 @@ void write_log(LogWriter& writer, const Options& options)
 {
     Random random{options.seed};
     UseWindow window{options.first_hour, options.interval,
-                     (options.last_hour - options.first_hour + 1) * 60 / options.interval};
+                     (options.last_hour - options.first_hour + 1) * 60 / options.interval, options};
     Batteries computers[kMaxComputers];
     CalendarDate date{options.start_year, options.start_month, options.start_day};
 
@@ -359,14 +415,22 @@ void write_log(LogWriter& writer, const Options& options)
     }
     double weight_so_far = 0;
     std::uint64_t written = 0;
+    int sub_rise_due = 0;  // planted, waiting for a day with records
+    std::size_t planted = 0;
     for (std::uint64_t d = 0; d < options.days; ++d, date = next_date(date)) {
+        std::uint64_t replacements = options.sub_rises.size();
+        for (; planted < replacements && options.days * (planted + 1) / (replacements + 1) == d;
+             ++planted)
+            sub_rise_due += options.sub_rises[planted];
         weight_so_far += weights[d];
         auto due = static_cast<std::uint64_t>(
             static_cast<double>(options.records) * weight_so_far / total_weight + 0.5);
         if (d + 1 == options.days)
             due = options.records;
-        if (due > written)
-            write_day(writer, date, window, due - written, computers, random);
+        if (due > written) {
+            write_day(writer, date, window, due - written, computers, random, sub_rise_due);
+            sub_rise_due = 0;
+        }
         written = due;
     }
 }
@@ -374,7 +438,8 @@ void write_log(LogWriter& writer, const Options& options)
 constexpr const char* kUsage =
     "usage: battrep-genlog [--records N] [--days D] [--interval 1|5] [--seed S]\n"
     "                      [--hours START,END] [--start YYYY-MM-DD] [--distinct-dates]\n"
-    "                      [--date-pattern calendar|month-and-day-values|days-past-31] OUTPUT\n"
+    "                      [--date-pattern calendar|month-and-day-values|days-past-31]\n"
+    "                      [--sub-rises V,V...|none] [--charge-hours H] [--charge-wear W] OUTPUT\n"
     "       battrep-genlog --help\n";
 
 constexpr const char* kHelp =
@@ -392,6 +457,13 @@ constexpr const char* kHelp =
     "                       from --start), month-and-day-values (every month and\n"
     "                       day value 0 to 165) or days-past-31 (days 0 to 99 of\n"
     "                       months 1 to 12), year after year\n"
+    "  --sub-rises V,V...   replace the sub battery on evenly spaced days only,\n"
+    "                       raising it by V volts each time (none: never); it\n"
+    "                       falls 1 uV a record otherwise\n"
+    "  --charge-hours H     every charge lasts H running hours, falling evenly\n"
+    "                       from 6.80 V to 5.90 V\n"
+    "  --charge-wear W      charges last W hours less each calendar year after\n"
+    "                       the first (0; at least 1 hour)\n"
     "  -h, --help           show this help and exit\n";
 
 bool parse_count(const char* text, std::uint64_t& value)
@@ -400,6 +472,45 @@ bool parse_count(const char* text, std::uint64_t& value)
     errno = 0;
     value = std::strtoull(text, &end, 10);
     return errno == 0 && end != text && *end == '\0' && text[0] != '-';
+}
+
+// A count of at most 10000.
+bool parse_small_count(const char* text, int& value)
+{
+    std::uint64_t count = 0;
+    bool ok = parse_count(text, count) && count <= 10000;
+    value = static_cast<int>(count);
+    return ok;
+}
+
+// "0.02,0.1,0.05": volts as a digit, a point and one to three decimals, in
+// millivolts above 0; "none" for no rises at all.
+bool parse_rises(const std::string& text, std::vector<int>& millivolts)
+{
+    if (text == "none")
+        return true;
+    std::size_t at = 0;
+    for (;;) {
+        std::size_t end = std::min(text.find(',', at), text.size());
+        std::size_t decimals = end - at - 2;
+        if (end - at < 3 || end - at > 5 || text[at + 1] != '.')
+            return false;
+        int value = 0;
+        for (std::size_t i = at; i < end; ++i) {
+            if (i != at + 1 && (text[i] < '0' || text[i] > '9'))
+                return false;
+            if (i != at + 1)
+                value = value * 10 + (text[i] - '0');
+        }
+        for (; decimals < 3; ++decimals)
+            value *= 10;
+        if (value == 0)
+            return false;
+        millivolts.push_back(value);
+        if (end == text.size())
+            return true;
+        at = end + 1;
+    }
 }
 
 // Reads the options; false on anything it does not understand.
@@ -440,6 +551,13 @@ bool parse_options(int argc, char** argv, Options& options)
             ok = std::sscanf(value, "%d,%d", &options.first_hour, &options.last_hour) == 2 &&
                  options.first_hour >= 0 && options.first_hour <= options.last_hour &&
                  options.last_hour <= 23;
+        else if (arg == "--sub-rises") {
+            options.plant_sub_rises = true;
+            ok = parse_rises(value, options.sub_rises);
+        } else if (arg == "--charge-hours")
+            ok = parse_small_count(value, options.charge_hours) && options.charge_hours > 0;
+        else if (arg == "--charge-wear")
+            ok = parse_small_count(value, options.charge_wear);
         else if (arg == "--date-pattern") {
             options.date_pattern = value;
             ok = options.date_pattern == "calendar" ||

@@ -28,6 +28,8 @@ Message message_of(Failure failure)
     case Failure::settings_order: return {"Check 'Start and End' in ", true};
     case Failure::log_unopened: return {"Can't open file at ", true};
     case Failure::log_unreadable: return {"Can't read file at ", true};
+    case Failure::log_not_a_file: return {"Can't read several logs unless each is a file: ", true};
+    case Failure::folder_without_logs: return {"No *.log file in folder ", true};
     case Failure::no_memory: return {"Not enough memory!", false};
     case Failure::output_lost: return {"Can't write to standard output", false};
     case Failure::file_unwritable: return {"Can't write file at ", true};

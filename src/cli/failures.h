@@ -25,6 +25,8 @@ enum class Failure {
     settings_order,
     log_unopened,
     log_unreadable,
+    log_not_a_file,       // one of several logs is a pipe or a device
+    folder_without_logs,  // battrep-html's LOG names a folder of no *.log file
     no_memory,
     output_lost,
     file_unwritable,  // battrep-html's -o FILE

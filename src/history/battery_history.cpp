@@ -1,6 +1,7 @@
 #include "history/battery_history.h"
 
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -58,6 +59,36 @@ void count_spacing(SpacingCounts& spacing, const DecodedRecord& previous,
         add_pairs(spacing, static_cast<int>(seconds_of_day(record) - seconds_of_day(previous)), 1);
 }
 
+// Keeps `jump` when it rose by kLeastSubJump or more and beyond the one
+// kept for its run, if any (an earlier one of an equal rise stays).
+void keep_sub_jump(std::vector<SubJump>& jumps, const SubJump& jump)
+{
+    if (jump.rise < kLeastSubJump)
+        return;
+    if (jumps.empty() || jumps.back().run != jump.run)
+        jumps.push_back(jump);
+    else if (jump.rise > jumps.back().rise)
+        jumps.back() = jump;
+}
+
+// `record` and the record before it, where the history stands now.
+SubJump sub_jump_at(const BatteryHistory& history, const DecodedRecord& record,
+                    const DecodedRecord& before)
+{
+    return {record,
+            before,
+            record.battery.sub_average - before.battery.sub_average,
+            history.records,
+            history.serial_units,
+            history.date_runs - 1};
+}
+
+void count_records(BatteryHistory& history, std::uint64_t records, std::uint64_t units)
+{
+    history.records += records;
+    history.serial_units += units;
+}
+
 }  // namespace
 
 BatteryHistory empty_history(const BatteryThresholds& thresholds)
@@ -73,10 +104,16 @@ void take_record(BatteryHistory& history, const DecodedRecord& record)
     if (history.charges.empty()) {
         history.charges.push_back(period_from(record));
         history.sub_batteries.push_back(period_from(record));
+        history.date_runs = 1;
+        count_records(history, 1, static_cast<std::uint64_t>(record.serial_units));
         return;
     }
     const DecodedRecord previous = history.charges.back().last;
     count_spacing(history.spacing, previous, record);
+    if (!(record.date == previous.date))
+        ++history.date_runs;
+    keep_sub_jump(history.sub_jumps, sub_jump_at(history, record, previous));
+    count_records(history, 1, static_cast<std::uint64_t>(record.serial_units));
     take_into(history.charges, record.battery.main_average, previous.battery.main_average,
               history.thresholds.main_rise, record);
     take_into(history.sub_batteries, record.battery.sub_average, previous.battery.sub_average,
@@ -87,11 +124,7 @@ namespace {
 
 // What a record's bytes count for, from tables: the seconds of the day of
 // each of its hour, minute and second bytes, and the units of its
-// serial-use byte. With them, and the pairs of a run counted by their
-// distance in seconds, battrep-html --csv months on the benchmark log took
-// 0.117 s on one thread, now 0.093 s (0.030 s on 8 cores, now 0.019 s);
-// one table of the minute and second bytes together (128 KiB) was no
-// faster.
+// serial-use byte.
 struct ByteTables {
     std::array<int, 256> of_hour;
     std::array<int, 256> of_minute;
@@ -147,6 +180,10 @@ const std::uint8_t* take_run(BatteryHistory& history, const ByteTables& tables,
     int seconds_apart = 0;
     const std::uint8_t* alike_since = run;
     std::uint64_t units = 0;
+    // The run's largest sub-battery rise, from kLeastSubJump on.
+    int jump_rise = kLeastSubJump - 1;
+    const std::uint8_t* jump = nullptr;
+    std::uint64_t units_before_jump = 0;
     const std::uint8_t* record = run;
     for (; record != end; record += kLogRecordSize) {
         int main = little_endian_16(record + kMainAverageOffset);
@@ -154,6 +191,11 @@ const std::uint8_t* take_run(BatteryHistory& history, const ByteTables& tables,
         if (date_bytes(record) != date || main - previous_main > main_rise ||
             sub - previous_sub > sub_rise)
             break;
+        if (sub - previous_sub > jump_rise) {
+            jump_rise = sub - previous_sub;
+            jump = record;
+            units_before_jump = units;
+        }
         previous_main = main;
         previous_sub = sub;
         int seconds = seconds_of_bytes(tables, record);
@@ -169,6 +211,14 @@ const std::uint8_t* take_run(BatteryHistory& history, const ByteTables& tables,
         return record;
     add_pairs(history.spacing, seconds_apart, records_between(alike_since, record));
     std::uint64_t records = records_between(run, record);
+    if (jump != nullptr) {
+        SubJump kept =
+            sub_jump_at(history, decode_log_record(jump), decode_log_record(jump - kLogRecordSize));
+        kept.records_before += records_between(run, jump);
+        kept.serial_before += units_before_jump;
+        keep_sub_jump(history.sub_jumps, kept);
+    }
+    count_records(history, records, units);
     DecodedRecord last = decode_log_record(record - kLogRecordSize);
     for (BatteryPeriod* period : {&history.charges.back(), &history.sub_batteries.back()}) {
         period->records += records;
@@ -179,12 +229,11 @@ const std::uint8_t* take_run(BatteryHistory& history, const ByteTables& tables,
 }
 
 // Takes the records of a block. A record that goes on from the one before
-// (nearly every record) is only counted, and the periods' last record is
-// decoded once such a run ends: decoding every record took battrep-html
-// on 10 million records from 0.14 s to 0.39 s on one thread.
-void take_block(void* history, const std::uint8_t* records, std::size_t count)
+// (nearly every record) is only counted from its bytes, and the periods'
+// last record is decoded once such a run ends: decoding every record makes
+// the history take more than twice as long.
+void take_block(BatteryHistory& taker, const std::uint8_t* records, std::size_t count)
 {
-    auto& taker = *static_cast<BatteryHistory*>(history);
     const ByteTables& tables = byte_tables();
     const std::uint8_t* end = records + count * kLogRecordSize;
     for (const std::uint8_t* record = records; record != end;) {
@@ -210,6 +259,27 @@ void join_periods(std::vector<BatteryPeriod>& periods, const std::vector<Battery
     periods.insert(periods.end(), next, later.end());
 }
 
+// Takes the jumps of `later`, the history of the stretch after those of
+// `history`, and its counts: its first record, which its own history could
+// not weigh, against the record before it, then its jumps, each where it
+// stands in the whole log.
+void join_sub_jumps(BatteryHistory& history, const BatteryHistory& later,
+                    const DecodedRecord& first, const DecodedRecord& previous)
+{
+    if (!(first.date == previous.date))
+        ++history.date_runs;
+    std::uint64_t first_run = history.date_runs - 1;
+    keep_sub_jump(history.sub_jumps, sub_jump_at(history, first, previous));
+    for (SubJump jump : later.sub_jumps) {
+        jump.records_before += history.records;
+        jump.serial_before += history.serial_units;
+        jump.run += first_run;
+        keep_sub_jump(history.sub_jumps, jump);
+    }
+    count_records(history, later.records, later.serial_units);
+    history.date_runs = first_run + later.date_runs;
+}
+
 // Takes `later`, the history of the stretch after those of `history`.
 void merge_part(BatteryHistory& history, BatteryHistory& later)
 {
@@ -219,11 +289,15 @@ void merge_part(BatteryHistory& history, BatteryHistory& later)
         history.charges.swap(later.charges);
         history.sub_batteries.swap(later.sub_batteries);
         history.spacing = later.spacing;
+        history.sub_jumps.swap(later.sub_jumps);
+        count_records(history, later.records, later.serial_units);
+        history.date_runs = later.date_runs;
         return;
     }
     const DecodedRecord previous = history.charges.back().last;
     const DecodedRecord& first = later.charges.front().first;
     count_spacing(history.spacing, previous, first);
+    join_sub_jumps(history, later, first, previous);
     for (int minutes = 0; minutes <= kLongestSpacing; ++minutes)
         history.spacing.of_minutes[minutes] += later.spacing.of_minutes[minutes];
     history.spacing.measured += later.spacing.measured;
@@ -234,41 +308,47 @@ void merge_part(BatteryHistory& history, BatteryHistory& later)
                  first.battery.sub_average - previous.battery.sub_average > thresholds.sub_rise);
 }
 
-// The lists are made as long as all the parts need at once: grown part by
-// part, their copies took battrep-html 0.7 ms to 1.3 ms on the benchmark
-// log, not 0.4 ms to 0.6 ms.
-void merge_history(void* whole, void* const* parts, std::size_t count)
+// Takes the parts, the histories of the stretches after those of
+// `history`, in order. The lists are made as long as all the parts need at
+// once, so that none is copied as it grows.
+void merge_history(BatteryHistory& history, std::vector<BatteryHistory>& parts)
 {
-    auto& history = *static_cast<BatteryHistory*>(whole);
     std::size_t charges = history.charges.size(), sub_batteries = history.sub_batteries.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        charges += static_cast<BatteryHistory*>(parts[k])->charges.size();
-        sub_batteries += static_cast<BatteryHistory*>(parts[k])->sub_batteries.size();
+    std::size_t jumps = history.sub_jumps.size() + parts.size();
+    for (const BatteryHistory& part : parts) {
+        charges += part.charges.size();
+        sub_batteries += part.sub_batteries.size();
+        jumps += part.sub_jumps.size();
     }
     history.charges.reserve(charges);
     history.sub_batteries.reserve(sub_batteries);
-    for (std::size_t k = 0; k < count; ++k)
-        merge_part(history, *static_cast<BatteryHistory*>(parts[k]));
-}
-
-void* new_history(void* whole)
-{
-    return new BatteryHistory(empty_history(static_cast<BatteryHistory*>(whole)->thresholds));
-}
-
-void free_history(void* part) { delete static_cast<BatteryHistory*>(part); }
-
-void clear_history(void* whole)
-{
-    auto& history = *static_cast<BatteryHistory*>(whole);
-    history = empty_history(history.thresholds);
+    history.sub_jumps.reserve(jumps);
+    for (BatteryHistory& part : parts)
+        merge_part(history, part);
 }
 
 }  // namespace
 
 RecordFold history_fold(BatteryHistory& history)
 {
-    return {&history, new_history, take_block, merge_history, free_history, clear_history};
+    auto parts = std::make_shared<std::vector<BatteryHistory>>();
+    auto drop_parts = [parts] { std::vector<BatteryHistory>().swap(*parts); };
+    return {
+        [&history, parts](std::size_t count) {
+            parts->assign(count, empty_history(history.thresholds));
+        },
+        [&history, parts](std::size_t part, const std::uint8_t* records, std::size_t count) {
+            take_block(part == 0 ? history : (*parts)[part - 1], records, count);
+        },
+        [&history, parts, drop_parts] {
+            merge_history(history, *parts);
+            drop_parts();
+        },
+        [&history, drop_parts] {
+            drop_parts();
+            history = empty_history(history.thresholds);
+        },
+    };
 }
 
 bool main_battery_low(const BatteryHistory& history)

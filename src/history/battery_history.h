@@ -7,10 +7,14 @@
 // previous record's (the previous in log order, across days too); it ends
 // with the record before the next charge, or with the log. A sub battery
 // is in use likewise from the first record and from every record whose
-// sub-battery average rises by more than `sub_rise`: each one after the
-// first is a replacement. A battery's ordinary ups (a rested battery
-// recovers some 20 mV, the averages vary by some 10 mV from one record to
-// the next) stay far below these rises.
+// sub-battery average rises by more than `sub_rise`, when one is given:
+// each one after the first is a replacement. A battery's ordinary ups (a
+// rested battery recovers some 20 mV, the averages vary by some 10 mV from
+// one record to the next) stay far below these rises. Without `sub_rise`
+// the replacements are found later, in the day means (history/replacements.h),
+// and placed at the record of the largest rise of their days: the history
+// keeps, for each run of records of one date, its record of the largest
+// rise over the record before it.
 //
 // The spacing counts, for consecutive records of one date, how many
 // minutes apart they are; the interval check compares the most common of
@@ -26,9 +30,13 @@
 
 // The thresholds of the charges, the replacements and the low-battery
 // warnings, all in millivolts.
+// kNoSubRise, a rise no record reaches, leaves the sub battery's
+// replacements to the day means.
+constexpr int kNoSubRise = 65535;
+
 struct BatteryThresholds {
     int main_rise = 250;
-    int sub_rise = 80;
+    int sub_rise = kNoSubRise;
     int main_low = 5600;  // the latest main-battery lowest reading below this warns
     int sub_low = 2900;
 };
@@ -54,11 +62,29 @@ struct SpacingCounts {
     std::uint64_t measured;                         // pairs of one date, the later one later
 };
 
+// A record whose sub-battery average rose over the record before it by
+// kLeastSubJump millivolts or more, and more than any earlier record of its
+// run of one date did; where the log stands at it.
+constexpr int kLeastSubJump = 5;
+
+struct SubJump {
+    DecodedRecord record;
+    DecodedRecord before;          // the record before it
+    int rise;                      // millivolts
+    std::uint64_t records_before;  // in the log
+    std::uint64_t serial_before;   // units of those records
+    std::uint64_t run;             // of its date, counted from 0 in log order
+};
+
 struct BatteryHistory {
     BatteryThresholds thresholds;
     std::vector<BatteryPeriod> charges;  // of the main battery, in log order
     std::vector<BatteryPeriod> sub_batteries;
     SpacingCounts spacing;
+    std::vector<SubJump> sub_jumps;  // one at most for each run, in log order
+    std::uint64_t records = 0;       // taken so far, their serial-use units
+    std::uint64_t serial_units = 0;  // and the runs of one date they make
+    std::uint64_t date_runs = 0;
 };
 
 // A history with `thresholds` and no records yet.

@@ -186,27 +186,12 @@ void put_volts_axis(Output& out, const VoltsScale& scale)
     }
 }
 
-// The volts labels again, alone on a strip as wide as the labels' margin
-// that the page keeps in view at the scrolling box's left while a narrow
-// screen scrolls the panel; hidden from screen readers and from print,
-// which have the panel's own.
+// The volts labels again on the strip kept in view.
 void put_volts_strip(Output& out, const VoltsScale& scale)
 {
-    put_text(out, "<svg class=\"volts-scale\" width=\"");
-    put_number(out, kPlotLeft);
-    put_text(out, "\" height=\"");
-    put_number(out, kPanelHeight);
-    put_text(out, "\" viewBox=\"0 0 ");
-    put_number(out, kPlotLeft);
-    put_text(out, " ");
-    put_number(out, kPanelHeight);
-    put_text(out, "\" aria-hidden=\"true\">\n");
+    put_scale_strip_start(out, kPlotLeft, kPanelHeight);
     for (int value = scale.bottom; value <= scale.top; value += scale.step) {
-        put_text(out, "<text class=\"volts-label\" x=\"");
-        put_number(out, kPlotLeft - 6);
-        put_text(out, "\" y=\"");
-        put_tenths(out, volts_y(scale, value) + 35);
-        put_text(out, "\">");
+        put_axis_label_start(out, kPlotLeft, volts_y(scale, value), "volts-label");
         put_volts(out, static_cast<std::int16_t>(value), VoltsUnit::hundredths);
         put_text(out, "</text>\n");
     }
@@ -470,7 +455,6 @@ void put_battery_panel(Output& out, const std::vector<PlacedDay>& days, const Ca
     int top_millivolts = scale.top * kMillivoltsPerHundredth;
     std::string chart_class = main ? "battery-chart main " : "battery-chart sub ";
     chart_class += kPlaceClass[static_cast<int>(axis.span)];
-    put_text(out, "<div class=\"panel\">\n");
     put_volts_strip(out, scale);
     put_svg_start(out, chart_class, kChartWidth, kPanelHeight, label);
     put_text(out, "<text class=\"panel-title\" x=\"");

@@ -119,14 +119,16 @@ void put_heat_map(Output& out, const PlacedDays& placed, const WindowSettings& w
 
 void put_heat_map_key(Output& out)
 {
-    put_text(out, "<p class=\"key\">ＬＸ使用時間 <span class=\"en\" lang=\"en\">running hours</span>");
+    put_text(out,
+             "<p class=\"key\">ＬＸ使用時間 <span class=\"en\" lang=\"en\">running hours</span>");
     for (int shade = 0; shade < 5; ++shade) {
         constexpr std::string_view kShadeClass[] = {"h0", "h1", "h2", "h3", "h4"};
         put_swatch(out, kShadeClass[shade]);
         put_text(out, kShadeNames[shade]);
     }
     // The shades grow away from the background: darker on light, lighter on dark.
-    put_text(out, "<span class=\"light-only\">（濃いほど長い <span class=\"en\" lang=\"en\">darker is "
-                  "longer</span>）</span><span class=\"dark-only\">（明るいほど長い <span "
-                  "class=\"en\" lang=\"en\">lighter is longer</span>）</span></p>\n");
+    put_text(out,
+             "<span class=\"light-only\">（濃いほど長い <span class=\"en\" lang=\"en\">darker is "
+             "longer</span>）</span><span class=\"dark-only\">（明るいほど長い <span "
+             "class=\"en\" lang=\"en\">lighter is longer</span>）</span></p>\n");
 }

@@ -5,13 +5,16 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/failures.h"
 #include "history/battery_history.h"
+#include "history/replacements.h"
 #include "html/options.h"
 #include "html/page.h"
 #include "log/day_list.h"
 #include "log/log_file.h"
+#include "log/log_series.h"
 #include "platform/files.h"
 #include "platform/parallel.h"
 #include "platform/replace_file.h"
@@ -100,12 +103,63 @@ struct PageTarget {
     bool show = false;  // in the browser
 };
 
-// The page's file name when none is given: the log's ("lx.html" for
-// logs/lx.log), "battrep.html" for the default log.
-std::string page_name_of(const std::string& log_path)
+// The logs that the run reads, as the command line names them.
+struct RunLogs {
+    std::string named;               // its LOGs as given, joined by ", "
+    std::vector<SeriesLog> several;  // more than one file, or a folder's: every file, in order
+};
+
+// `paths` as files: a folder's *.log files in its place. Returns the
+// failure of a folder with none, naming it in `path`.
+Failure logs_of(const std::vector<std::string>& paths, RunLogs& logs, std::string& path)
 {
-    std::string base = log_path == kDefaultLogPath ? "" : split_program_path(log_path).base;
-    return (base.empty() ? "battrep" : base) + ".html";
+    bool folder_named = false;
+    for (const std::string& named : paths) {
+        logs.named += logs.named.empty() ? named : ", " + named;
+        std::optional<std::vector<std::string>> files = log_files_in(named);
+        if (files && files->empty()) {
+            path = named;
+            return Failure::folder_without_logs;
+        }
+        folder_named |= files.has_value();
+        for (const std::string& file : files ? *files : std::vector{named})
+            logs.several.push_back({.path = file});
+    }
+    if (logs.several.size() == 1 && !folder_named)
+        logs.several.clear();
+    return Failure::none;
+}
+
+// Whether `file` is one of the logs the run reads.
+bool names_a_log(const std::string& file, const RunLogs& logs)
+{
+    if (logs.several.empty())
+        return names_same_file(file, logs.named);
+    for (const SeriesLog& log : logs.several)
+        if (names_same_file(file, log.path))
+            return true;
+    return false;
+}
+
+// `path` without the separators that end it ("logs" for "logs/"), but for
+// a root's ("/", "c:\\").
+std::string without_end_separators(std::string path)
+{
+    while (path.size() > 1 && path[path.size() - 2] != ':' &&
+           (path.ends_with('/') || path.ends_with('\\')))
+        path.pop_back();
+    return path;
+}
+
+// The page's file name when none is given: the log's ("lx.html" for
+// logs/lx.log) or the folder's ("logs.html" for logs/), "battrep.html" for
+// the default log and for several LOGs.
+std::string page_name_of(const std::vector<std::string>& log_paths)
+{
+    std::string path = without_end_separators(log_paths.front());
+    bool named = log_paths.size() == 1 && path != kDefaultLogPath;
+    std::string base = named ? split_program_path(path).base : "";
+    return (base.empty() || base == "." ? "battrep" : base) + ".html";
 }
 
 // The page `name` in `folder`; on POSIX "./" leads a name in the current
@@ -130,9 +184,10 @@ PageTarget page_target_of(const HtmlOptions& options, const Output& out, const D
         return {.file = options.output_path == "-" ? "" : options.output_path};
     if (options.csv != CsvTable::none)
         return {};
-    std::string name = page_name_of(options.log_path);
+    std::string name = page_name_of(options.log_paths);
+    std::string beside = without_end_separators(options.log_paths.front());
     if (desktop.own_console)
-        return {.file = page_path(split_program_path(options.log_path).folder, name),
+        return {.file = page_path(split_program_path(beside).folder, name),
                 .fallback = desktop.documents.empty() ? "" : desktop.documents + "/" + name,
                 .say_where = true,
                 .show = true};
@@ -154,8 +209,66 @@ void say_where(Output& err, const std::string& page_file)
     flush_output(err);
 }
 
-constexpr std::string_view kUsageLines = "Usage: battrep-html [OPTION]... [LOG]\n"
+constexpr std::string_view kUsageLines = "Usage: battrep-html [OPTION]... [LOG]...\n"
                                          "Try 'battrep-html --help' for more information.\n";
+
+// Ends the run for a wrong command line, which `problem` explains.
+int usage_failure(Output& err, const std::string& problem)
+{
+    put_text(err, "battrep-html: ");
+    put_text(err, shown(problem));
+    put_text(err, "\n");
+    put_text(err, kUsageLines);
+    flush_output(err);
+    return 2;
+}
+
+// The failure of looking at a log of several.
+Failure failure_of(LogLook look)
+{
+    switch (look) {
+    case LogLook::found: return Failure::none;
+    case LogLook::unopened: return Failure::log_unopened;
+    case LogLook::unreadable: return Failure::log_unreadable;
+    case LogLook::not_a_file: return Failure::log_not_a_file;
+    }
+    return Failure::log_unreadable;
+}
+
+// Reads the several logs of `logs` as one, in their order. Returns the
+// failure, naming its log in `path`; a log named twice is a wrong command
+// line, which `problem` explains.
+Failure read_several_logs(RunLogs& logs, const WindowSettings& window, DayList& days,
+                          const RecordFold& fold, std::string& path, std::string& problem)
+{
+    for (SeriesLog& log : logs.several) {
+        path = log.path;
+        Failure failure = failure_of(look_at_log(log));
+        if (failure != Failure::none)
+            return failure;
+    }
+    if (auto repeated = repeated_log(logs.several)) {
+        problem = "the same log twice: '" + logs.several[repeated->first].path + "' and '" +
+                  logs.several[repeated->second].path + "'";
+        return Failure::none;
+    }
+    order_logs(logs.several);
+    std::size_t failed = 0;
+    Failure failure = failure_of(read_logs_days(logs.several, window, days, &fold, failed));
+    path = logs.several[failed].path;
+    return failure;
+}
+
+// Reads the run's log or logs into `days` and `fold`. Returns the failure,
+// naming its log in `path`, or a wrong command line in `problem`.
+Failure read_run_logs(RunLogs& logs, const WindowSettings& window, int threads, DayList& days,
+                      const RecordFold& fold, std::string& path, std::string& problem)
+{
+    if (!logs.several.empty())
+        return read_several_logs(logs, window, days, fold, path, problem);
+    path = logs.named;
+    return failure_of(read_log_days(open_log_stream(logs.named), window, days, threads, &fold));
+}
 
 // --help and --version: their text on standard output.
 int show(Output& out, Output& err, std::string_view text)
@@ -171,14 +284,8 @@ int run(int argc, const char* const* argv, Output& out, Output& err, const Deskt
         return show(out, err, kHtmlHelpText);
     if (options.action == HtmlAction::show_version)
         return show(out, err, "battrep-html " BATTREP_VERSION "\n");
-    if (options.action == HtmlAction::usage_error) {
-        put_text(err, "battrep-html: ");
-        put_text(err, shown(options.problem));
-        put_text(err, "\n");
-        put_text(err, kUsageLines);
-        flush_output(err);
-        return 2;
-    }
+    if (options.action == HtmlAction::usage_error)
+        return usage_failure(err, options.problem);
 
     std::optional<int> threads = requested_threads();
     if (!threads)
@@ -190,27 +297,36 @@ int run(int argc, const char* const* argv, Output& out, Output& err, const Deskt
     if (failure != Failure::none)
         return fail(err, failure, settings_path);
 
-    // The page never replaces the log it is made from, however FILE names it.
+    RunLogs logs;
+    std::string path, problem;
+    failure = logs_of(options.log_paths, logs, path);
+    if (failure != Failure::none)
+        return fail(err, failure, path);
+
+    // The page never replaces a log it is made from, however FILE names it.
     PageTarget target = page_target_of(options, out, desktop);
-    if (!target.file.empty() && names_same_file(target.file, options.log_path))
+    if (!target.file.empty() && names_a_log(target.file, logs))
         return fail(err, Failure::file_is_log, target.file);
 
     DayList days;
     BatteryHistory history = empty_history(options.thresholds);
     RecordFold fold = history_fold(history);
-    failure =
-        failure_of(read_log_days(open_log_stream(options.log_path), window, days, *threads, &fold));
+    failure = read_run_logs(logs, window, *threads, days, fold, path, problem);
+    if (!problem.empty())
+        return usage_failure(err, problem);
     if (failure != Failure::none)
-        return fail(err, failure, options.log_path);
+        return fail(err, failure, path);
+    if (options.thresholds.sub_rise == kNoSubRise)
+        history.sub_batteries = found_sub_batteries(history, days);
 
-    PageInput input = {options.log_path, window, days, history, options.csv, options.range};
+    PageInput input = {logs.named, window, days, history, options.csv, options.range, logs.several};
     if (target.file.empty()) {
         write_document(out, input);
         return flush_output(out) ? 0 : fail(err, Failure::output_lost, "");
     }
     failure = write_page_file(target.file, input);
     if (failure == Failure::file_unwritable && !target.fallback.empty() &&
-        !names_same_file(target.fallback, options.log_path)) {
+        !names_a_log(target.fallback, logs)) {
         target.file = target.fallback;
         failure = write_page_file(target.file, input);
     }

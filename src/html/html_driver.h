@@ -1,7 +1,7 @@
 // The whole run of battrep-html, callable as a function.
 //
-// Command line, settings, reading the log and writing the page run once
-// each, in this order. Every failure travels back here as a status; this is
+// Command line, settings, reading the log (or several as one, see
+// log/log_series.h) and writing the page run once each, in this order. Every failure travels back here as a status; this is
 // the one place that writes its message (one line on standard error) and
 // chooses the exit status. Standard output gets the page, or --help's or
 // --version's text, and nothing else; on a terminal, or a console of its

@@ -88,9 +88,7 @@ void put_escaped(Output& out, std::string_view text)
 }
 
 // Numbers, dates and times are built in place at the end of the output's
-// buffer (start_line's room) and taken as they stand, with no newline:
-// so built, and the CSV links encoded in place, the benchmark log's page
-// takes 0.0306 s, against 0.0335 s copied through a room of their own.
+// buffer (start_line's room) and taken as they stand, with no newline.
 void put_number(Output& out, std::int64_t value)
 {
     Line line = start_line(out);

@@ -4,13 +4,17 @@
 #include <utility>
 
 const char* const kHtmlHelpText =
-    "Usage: battrep-html [OPTION]... [LOG]\n"
+    "Usage: battrep-html [OPTION]... [LOG]...\n"
     "Writes the battery log LOG (default c:\\battlog.log) as one HTML page with charts.\n"
+    "Several LOGs, and a folder's *.log files, are read as one log, in the order\n"
+    "of their first records; records that a file begins with and the files before\n"
+    "it end with (a copy taken twice) count once.\n"
     "\n"
     "  -o, --output FILE   write the page to FILE (replaced only when complete)\n"
     "                      instead of standard output; - for standard output\n"
     "                      even on a terminal, where the page goes otherwise\n"
-    "                      to LOG's name with .html in the current folder\n"
+    "                      to LOG's name (a folder's; battrep for several)\n"
+    "                      with .html in the current folder\n"
     "      --settings FILE read the window and interval from FILE instead of\n"
     "                      battrep.env beside the program or c:\\_dat\\battrep.env\n"
     "      --from DATE     show the days from DATE on (YYYY-MM-DD or YYYY/MM/DD)\n"
@@ -21,7 +25,9 @@ const char* const kHtmlHelpText =
     "                      a charge begins where the main-battery average rises\n"
     "                      by more than VOLTS over the previous record's (0.25)\n"
     "      --sub-rise VOLTS\n"
-    "                      a new sub battery likewise (0.08)\n"
+    "                      a new sub battery likewise; without it, where the\n"
+    "                      sub battery's day means rise for good, clear of the\n"
+    "                      log's day-to-day variation (0.02 V and more)\n"
     "      --low-main VOLTS\n"
     "                      warn when the latest main-battery lowest reading is\n"
     "                      below VOLTS (5.6)\n"
@@ -231,11 +237,9 @@ HtmlOptions parse_html_options(int argc, const char* const* argv)
                 return options;
             continue;
         }
-        if (log_given) {
-            usage_error(options, "more than one log: '" + std::string(word) + "'");
-            return options;
-        }
-        options.log_path = word;
+        if (!log_given)
+            options.log_paths.clear();
+        options.log_paths.emplace_back(word);
         log_given = true;
     }
     const DateRange& range = options.range;

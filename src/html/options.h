@@ -1,8 +1,8 @@
-// battrep-html's command line: GNU-style options and at most one log path.
+// battrep-html's command line: GNU-style options and any number of logs.
 //
 //   battrep-html [-o FILE] [--settings FILE] [--from DATE] [--to DATE] [--csv TABLE]
 //                [--charge-rise VOLTS] [--sub-rise VOLTS] [--low-main VOLTS]
-//                [--low-sub VOLTS] [LOG]
+//                [--low-sub VOLTS] [LOG]...
 //
 // A DATE is YYYY-MM-DD or YYYY/MM/DD and must be a calendar date; --from
 // after --to is a usage error too.
@@ -15,6 +15,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "history/battery_history.h"
 #include "history/calendar.h"
@@ -30,7 +31,7 @@ enum class HtmlAction {
 
 struct HtmlOptions {
     HtmlAction action = HtmlAction::write_page;
-    std::string log_path = kDefaultLogPath;
+    std::vector<std::string> log_paths = {kDefaultLogPath};  // files and folders, as given
     bool output_given = false;  // else the page goes to standard output
     std::string output_path;
     bool settings_given = false;  // else battrep.env is looked for as battrep does

@@ -9,7 +9,9 @@
 #include "html/html_text.h"
 #include "html/page_charges.h"
 #include "html/page_figures.h"
+#include "html/page_logs.h"
 #include "html/page_tables.h"
+#include "html/page_wear.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ h3{font-size:1em;margin:1.2em 0 .4em}
 .summary{display:grid;grid-template-columns:max-content minmax(0,1fr);gap:.2em 1.2em;margin:0}
 .summary dt{font-weight:bold}
 .summary dd{margin:0;overflow-wrap:anywhere}
+.log-files{margin:0;padding-left:1.5em}
 .empty{font-size:1.2em}
 .warning{border-left:.3em solid #d55e00;background:rgba(213,94,0,.12);padding:.3em .6em;margin:.4em 0;font-weight:bold}
 .warning .en{display:block;font-weight:normal}
@@ -34,6 +37,9 @@ h3{font-size:1em;margin:1.2em 0 .4em}
 .note{color:var(--muted);font-size:.9em}
 .charge-bar{fill:var(--main)}
 .charge-bars{stroke:var(--main);fill:none}
+.wear-dots{stroke:var(--main);stroke-width:5;stroke-linecap:round;fill:none}
+.wear-median{stroke:#d55e00;stroke-width:2;fill:none}
+.wear-gap{fill:var(--grid);fill-opacity:.6}
 .period-mark{stroke-width:1.5;stroke-dasharray:4 3}
 .week .period-mark,.month .period-mark{stroke-width:.75;stroke-dasharray:none;opacity:.4}
 .charge-mark{stroke:#d55e00}
@@ -43,7 +49,7 @@ h3{font-size:1em;margin:1.2em 0 .4em}
 .calendar{direction:rtl}
 .calendar>*{direction:ltr;width:max-content;margin-right:auto}
 .panel{display:flex}
-.volts-scale{position:sticky;left:0;z-index:1;flex:none;margin-right:-60px;background:var(--bg)}
+.scale-strip{position:sticky;left:0;z-index:1;flex:none;margin-right:-60px;background:var(--bg)}
 svg{display:block;margin:.6em 0}
 svg text{font-size:11px;fill:var(--fg)}
 svg .en{fill:var(--muted)}
@@ -93,7 +99,7 @@ section+section{break-before:page}
 h2,h3,summary,.key{break-after:avoid}
 .scroll{overflow:visible}
 .calendar>*{width:auto}
-.volts-scale,.download{display:none}
+.scale-strip,.download{display:none}
 svg{max-width:100%;height:auto;break-inside:avoid}
 summary{list-style:none;cursor:auto}
 summary::-webkit-details-marker{display:none}
@@ -115,7 +121,8 @@ void put_head(Output& out, std::string_view log_path)
     put_escaped(out, log_path);
     put_text(out, "</title>\n");
     put_text(out, kStyle);
-    put_text(out, "</head>\n<body>\n<main>\n<h1>バッテリ記録 <span class=\"en\" lang=\"en\">Battery log</span></h1>\n");
+    put_text(out, "</head>\n<body>\n<main>\n<h1>バッテリ記録 <span class=\"en\" "
+                  "lang=\"en\">Battery log</span></h1>\n");
 }
 
 // A section's start: its heading in Japanese with the English beside it.
@@ -149,11 +156,13 @@ struct PageDays {
     std::vector<MonthFigures> months;
     PeriodSpan charges;  // those that ran on the days
     PeriodSpan sub_batteries;
+    Wear wear;  // of the charges
 };
 
 PageDays page_days_of(const PageInput& input, const DayList& list)
 {
-    PageDays days = {list, page_figures_of(list, input.window), placed_days_of(list), {}, {}, {}};
+    PageDays days = {list, page_figures_of(list, input.window), placed_days_of(list), {}, {}, {},
+                     {}};
     days.months = months_of(days.placed.days);
     days.charges = periods_in(input.history.charges, input.range);
     days.sub_batteries = periods_in(input.history.sub_batteries, input.range);
@@ -180,12 +189,10 @@ void put_summary(Output& out, const PageInput& input, const PageDays& days)
 {
     put_section_start(out, "summary", "概要", "Summary");
     put_battery_warnings(out, input.history, input.window);
+    put_log_overlap_warnings(out, input.logs);
     put_charge_in_use(out, input.history, input.window);
     put_text(out, "<dl class=\"summary\">\n");
-    put_term(out, "ログ", "Log");
-    put_text(out, "<code class=\"log-path\" dir=\"ltr\">");
-    put_escaped(out, input.log_path);
-    put_text(out, "</code></dd>\n");
+    put_log_term(out, input.log_path, input.logs);
     if (input.range.has_from || input.range.has_to)
         put_range(out, input.range);
     if (!days.list.days.empty()) {
@@ -215,7 +222,10 @@ void put_summary(Output& out, const PageInput& input, const PageDays& days)
     put_text(out, "</dd>\n");
     put_term(out, "シリアル使用時間", "Serial use");
     put_serial_time(out, days.figures.totals.serial_units);
-    put_text(out, "</dd>\n</dl>\n");
+    put_text(out, "</dd>\n");
+    if (!days.list.days.empty())
+        put_wear_summary(out, days.wear);
+    put_text(out, "</dl>\n");
     if (!days.list.days.empty())
         put_true_means_note(out);
     if (days.placed.left_out > 0) {
@@ -260,6 +270,13 @@ int daily_use_days(const PageInput& input, const PageDays& days)
         days.placed.days.back().day_number - days.placed.days.front().day_number < kRangeDays)
         return kRangeDays;
     return kDailyUseDays;
+}
+
+void put_wear_section(Output& out, const PageInput& input, const PageDays& days)
+{
+    put_section_start(out, "wear", "電池の持ちの推移", "Wear over the years");
+    put_wear_body(out, days.wear, days.placed, input.window);
+    put_text(out, "</section>\n");
 }
 
 void put_daily_use_section(Output& out, const PageInput& input, const PageDays& days)
@@ -321,14 +338,19 @@ void put_page(Output& out, const PageInput& input, const PageDays& days)
     put_head(out, input.log_path);
     put_summary(out, input, days);
     if (days.list.days.empty() && (input.range.has_from || input.range.has_to)) {
-        put_text(out, "<p class=\"empty\">この期間の記録がありません。<span class=\"en\" lang=\"en\">The log "
-                      "holds no records in the range.</span></p>\n");
+        put_text(
+            out,
+            "<p class=\"empty\">この期間の記録がありません。<span class=\"en\" lang=\"en\">The log "
+            "holds no records in the range.</span></p>\n");
     } else if (days.list.days.empty()) {
-        put_text(out, "<p class=\"empty\">記録がありません。<span class=\"en\" lang=\"en\">The log holds no "
-                      "records.</span></p>\n");
+        put_text(
+            out,
+            "<p class=\"empty\">記録がありません。<span class=\"en\" lang=\"en\">The log holds no "
+            "records.</span></p>\n");
     } else {
         put_battery_section(out, days);
         put_charges_section(out, input, days);
+        put_wear_section(out, input, days);
         put_daily_use_section(out, input, days);
         put_hours_section(out, input, days);
         put_months_section(out, input, days);
@@ -341,9 +363,11 @@ void put_page(Output& out, const PageInput& input, const PageDays& days)
 void put_document(Output& out, const PageInput& input, const DayList& list)
 {
     PageDays days = page_days_of(input, list);
-    if (input.csv == CsvTable::none)
+    if (input.csv == CsvTable::none) {
+        days.wear =
+            wear_of(days.charges, input.history.charges.size(), days.placed, input.window.interval);
         put_page(out, input, days);
-    else
+    } else
         write_csv(out, input.csv, csv_input_of(input, days));
 }
 

@@ -3,12 +3,16 @@
 // without scripts and fetching nothing.
 //
 // Sections, in order, each with a stable id: a summary (`summary`: the
-// warnings, the charge in use, the log's path, the range, first and last
+// warnings, the charge in use, the log's path (or the list of several logs
+// read as one), the range, first and last
 // date in log order, days, records, window and interval, running and
-// serial-use time, and that the averages are true means), the battery
+// serial-use time, what a charge gives now against the first year, and
+// that the averages are true means), the battery
 // chart (`battery`, with a mark where each charge and each sub battery
 // begins), the charges (`charges`: hours per charge, the charges' and sub
-// batteries' tables), daily use (`daily-use`: a heat map of every day's running
+// batteries' tables, the latter in `sub-batteries`), the wear (`wear`: the
+// complete charges' hours and falls over the calendar, a table by year),
+// daily use (`daily-use`: a heat map of every day's running
 // hours and the slot grid of the last 8 weeks, or of every day of a range
 // of up to 12 weeks), hours of use (`hours`), the month table (`months`)
 // and the day table (`days`); the charges, the months and the days each
@@ -20,22 +24,25 @@
 // same bytes.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "history/battery_history.h"
 #include "history/calendar.h"
 #include "html/csv.h"
 #include "log/day_list.h"
+#include "log/log_series.h"
 #include "platform/output.h"
 #include "settings/window.h"
 
 struct PageInput {
-    std::string_view log_path;  // as the user wrote it; escaped on the page
+    std::string_view log_path;  // as the user wrote it (several: as given, joined by ", ")
     const WindowSettings& window;
     const DayList& list;
     const BatteryHistory& history;
     CsvTable csv = CsvTable::none;  // the table to write in place of the page
     DateRange range = {};
+    std::span<const SeriesLog> logs = {};  // several logs read as one, in reading order
 };
 
 // Writes what the run asked for to `out`: the whole page, or the CSV file

@@ -235,27 +235,31 @@ void put_charge_in_use(Output& out, const BatteryHistory& history, const WindowS
 void put_charge_tables(Output& out, const PeriodSpan& charges, const PeriodSpan& sub_batteries,
                        const WindowSettings& window)
 {
-    put_period_table(out,
-                     {"charge-table", "充電", "Charges", kChargeHeadCells, " 回 charges",
-                      put_charge_row},
-                     charges, window);
-    put_text(out, "<h3>サブバッテリ <span class=\"en\" lang=\"en\">Sub batteries</span></h3>\n"
-                  "<p class=\"note\">番号 1 は記録の始めに使われていた電池、2 からは交換された"
-                  "電池です。<span class=\"en\" lang=\"en\">No. 1 was in use when the log begins; each "
-                  "later one is a replacement.</span></p>\n");
+    put_period_table(
+        out, {"charge-table", "充電", "Charges", kChargeHeadCells, " 回 charges", put_charge_row},
+        charges, window);
+    put_text(out,
+             "<div id=\"sub-batteries\">\n<h3>サブバッテリ <span class=\"en\" lang=\"en\">Sub "
+             "batteries</span></h3>\n"
+             "<p class=\"note\">番号 1 は記録の始めに使われていた電池、2 からは交換された"
+             "電池です。<span class=\"en\" lang=\"en\">No. 1 was in use when the log begins; each "
+             "later one is a replacement.</span></p>\n");
     put_period_table(out,
                      {"sub-battery-table", "サブバッテリ", "Sub batteries", "", " 個 sub batteries",
                       put_sub_battery_row},
                      sub_batteries, window);
+    put_text(out, "</div>\n");
 }
 
 void put_true_means_note(Output& out)
 {
-    put_text(out, "<p class=\"note means\">このページの平均は各記録の平均値の真の平均です。"
-                  "battrep -2 と -4 は元の形式の移動平均を表示し、それより低くなることがあります。"
-                  "<span class=\"en\" lang=\"en\">The page's averages are the true means of the records' "
-                  "averages; battrep -2 and -4 print the running mean of the original format, "
-                  "which can be lower.</span></p>\n");
+    put_text(
+        out,
+        "<p class=\"note means\">このページの平均は各記録の平均値の真の平均です。"
+        "battrep -2 と -4 は元の形式の移動平均を表示し、それより低くなることがあります。"
+        "<span class=\"en\" lang=\"en\">The page's averages are the true means of the records' "
+        "averages; battrep -2 and -4 print the running mean of the original format, "
+        "which can be lower.</span></p>\n");
 }
 
 void put_csv_link(Output& out, CsvTable table, const CsvInput& input)

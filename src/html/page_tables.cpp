@@ -39,7 +39,8 @@ constexpr std::string_view kMonthHead =
     "<th rowspan=\"2\">ＬＸ使用時間<br><span class=\"en\" lang=\"en\">Running</span></th>"
     "<th rowspan=\"2\">シリアル使用時間<br><span class=\"en\" lang=\"en\">Serial use</span></th>"
     "<th colspan=\"3\">メインバッテリ <span class=\"en\" lang=\"en\">Main battery (V)</span></th>"
-    "<th colspan=\"3\">サブバッテリ <span class=\"en\" lang=\"en\">Sub battery (V)</span></th></tr>\n"
+    "<th colspan=\"3\">サブバッテリ <span class=\"en\" lang=\"en\">Sub battery "
+    "(V)</span></th></tr>\n"
     "<tr><th title=\"lowest\">最小</th><th title=\"highest\">最大</th><th "
     "title=\"mean\">平均</th>"
     "<th title=\"lowest\">最小</th><th title=\"highest\">最大</th><th "
@@ -178,8 +179,10 @@ void put_month_table(Output& out, const DayList& list, const PlacedDays& placed,
             add_to_period(undated, day);
     }
     if (undated.days > 0) {
-        put_text(out, "<tr class=\"undated\"><th>暦にない日付 <span class=\"en\" lang=\"en\">no calendar "
-                      "date</span>");
+        put_text(
+            out,
+            "<tr class=\"undated\"><th>暦にない日付 <span class=\"en\" lang=\"en\">no calendar "
+            "date</span>");
         put_figures_cells(out, undated, window);
     }
     put_text(out, "</tbody>\n<tbody class=\"totals\">\n<tr class=\"total\"><th>合計 <span "
@@ -207,8 +210,10 @@ void put_day_table(Output& out, const DayList& list, const PageFigures& figures,
                   "<tr><th>ＬＸ使用時間 <span class=\"en\" lang=\"en\">LX running time</span></th>"
                   "<td class=\"running-time\">");
     put_running_time(out, figures.totals.record_total, window);
-    put_text(out, "</td></tr>\n<tr><th>シリアル使用時間 <span class=\"en\" lang=\"en\">Serial use</span></th>"
-                  "<td class=\"serial-time\">");
+    put_text(
+        out,
+        "</td></tr>\n<tr><th>シリアル使用時間 <span class=\"en\" lang=\"en\">Serial use</span></th>"
+        "<td class=\"serial-time\">");
     put_serial_time(out, figures.totals.serial_units);
     put_text(out, "</td></tr>\n");
     put_text(out, kTableEnd);

@@ -44,7 +44,7 @@ std::size_t next_place(std::size_t place, std::size_t places) { return (place + 
 // The place of the date `key` in the index of `list` (not empty): the place
 // that holds its day, or else the empty place where it would go. Only a
 // place whose tag is the date's has its day's key looked at.
-std::size_t place_of_date(const DayList& list, std::uint32_t key, std::uint64_t hash)
+std::size_t place_of_date(const DayFolder& list, std::uint32_t key, std::uint64_t hash)
 {
     std::size_t places = list.index_tags.size();
     std::uint8_t tag = tag_of(hash);
@@ -57,10 +57,9 @@ std::size_t place_of_date(const DayList& list, std::uint32_t key, std::uint64_t 
 
 // Doubles the index, its places put again from the days' keys. The new
 // places are only reserved (no memory is written, so none is taken) until
-// the old ones are freed, so that the two never take memory at once (both
-// at once took 121 bytes a day, with places of 8 bytes, just past a
-// doubling). Throws std::bad_alloc with the index unchanged.
-void grow_index(DayList& list)
+// the old ones are freed, so that the two never take memory at once.
+// Throws std::bad_alloc with the index unchanged.
+void grow_index(DayFolder& list)
 {
     std::size_t places = list.index_tags.empty() ? kSmallestIndex : list.index_tags.size() * 2;
     std::vector<std::uint8_t> tags;
@@ -104,18 +103,6 @@ DayEntry new_day(const DecodedRecord& record)
     return day;
 }
 
-// The index place of the date a few records on is asked of memory before
-// its search: on a log of a date a record, most searches would otherwise
-// wait for memory (battrep -4 on a million dates 0.16 s, not 0.18 s).
-constexpr std::ptrdiff_t kRecordsAhead = 8;
-
-// The home place of the date of the log record at `record`.
-std::size_t home_of(const DayList& list, const std::uint8_t* record)
-{
-    std::uint64_t hash = hash_of(date_key(decode_log_record(record).date));
-    return home_place(hash, list.index_tags.size());
-}
-
 // Where a search for a date ended: its day, or nullptr and the place of
 // the index where the date would go, with the date's hash.
 struct DaySearch {
@@ -126,28 +113,28 @@ struct DaySearch {
 
 // The day of `key`. The previous record's day is tried first: a log holds a
 // day's records one after another.
-DaySearch find_day(DayList& list, std::uint32_t key)
+DaySearch find_day(DayFolder& list, std::uint32_t key)
 {
-    if (list.days.empty())
+    if (list.list.days.empty())
         return {nullptr, 0, 0};
     if (list.last_key == key)
-        return {&list.days[list.last_day], 0, 0};
+        return {&list.list.days[list.last_day], 0, 0};
     std::uint64_t hash = hash_of(key);
     std::size_t place = place_of_date(list, key, hash);
     if (list.index_tags[place] == 0)
         return {nullptr, place, hash};
     list.last_day = list.index_days[place];
     list.last_key = key;
-    return {&list.days[list.last_day], place, hash};
+    return {&list.list.days[list.last_day], place, hash};
 }
 
 // Adds `day`, of a date new to the list, whose place in the index a search
 // ended at. Returns nullptr, with the list as it was, when memory for it
 // cannot be had.
-DayEntry* add_day(DayList& list, const DayEntry& day, DaySearch search)
+DayEntry* add_day(DayFolder& list, const DayEntry& day, DaySearch search)
 {
     std::uint32_t key = date_key(day.date);
-    std::size_t number = list.days.size();
+    std::size_t number = list.list.days.size();
     try {
         if (list.index_tags.empty() || !index_has_room(number + 1, list.index_tags.size())) {
             grow_index(list);
@@ -156,7 +143,7 @@ DayEntry* add_day(DayList& list, const DayEntry& day, DaySearch search)
         }
         list.keys.push_back(key);
         try {
-            list.days.push_back(day);
+            list.list.days.push_back(day);
         } catch (const std::bad_alloc&) {
             list.keys.pop_back();
             throw;
@@ -168,36 +155,13 @@ DayEntry* add_day(DayList& list, const DayEntry& day, DaySearch search)
     list.last_key = key;
     list.index_tags[search.place] = tag_of(search.hash);
     list.index_days[search.place] = static_cast<std::uint32_t>(number);
-    return &list.days.back();
+    return &list.list.days.back();
 }
 
 // What `record` marks in its slot.
 SlotMark mark_of(const DecodedRecord& record)
 {
     return record.serial_units > 0 ? SlotMark::serial : SlotMark::running;
-}
-
-// The list's table of the columns of every hour and minute byte in
-// `window`, made when the window is new to the list; nullptr when memory for
-// it cannot be had.
-const std::int8_t* columns_for(DayList& list, const WindowSettings& window)
-{
-    const WindowSettings& made = list.columns_window;
-    if (list.column_of_time_bytes.empty() || made.start_hour != window.start_hour ||
-        made.slotsPerHour != window.slotsPerHour || made.chartWidth != window.chartWidth) {
-        try {
-            list.column_of_time_bytes.resize(256 * 256);
-        } catch (const std::bad_alloc&) {
-            return nullptr;
-        }
-        for (int hour = 0; hour < 256; ++hour)
-            for (int minute = 0; minute < 256; ++minute)
-                list.column_of_time_bytes[time_bytes(hour, minute)] = static_cast<std::int8_t>(
-                    slot_of_time(bcd_value(static_cast<std::uint8_t>(hour)),
-                                 bcd_value(static_cast<std::uint8_t>(minute)), window));
-        list.columns_window = window;
-    }
-    return list.column_of_time_bytes.data();
 }
 
 // The fold: `record`, a later record of `day`'s date, marks `column` (when
@@ -244,7 +208,7 @@ std::int16_t running_mean(std::int16_t mean, std::uint64_t count, std::int16_t v
 {
     // A value less than count + 1 from a mean, both not negative, leaves the
     // mean, or one below it for a lower value: most records of a day take no
-    // division, and battrep -2 on 10 million records 0.084 s, not 0.114 s.
+    // division.
     std::uint64_t after = count + 1;
     int difference = value - mean;
     bool near_mean =
@@ -262,35 +226,50 @@ int slot_of_time(int hour, int minute, const WindowSettings& window)
     return column >= 0 && column < window.chartWidth ? column : -1;
 }
 
-bool merge_day_entry(DayList& list, const DecodedRecord& record, const WindowSettings& window)
+// slot_of_time is the hour's columns plus the minute's, so each pair of
+// bytes is a sum of two of 256 parts, checked against the chart's width.
+ColumnTable column_table(const WindowSettings& window)
 {
-    DaySearch search = find_day(list, date_key(record.date));
+    int of_minute[256];
+    for (int byte = 0; byte < 256; ++byte)
+        of_minute[byte] = bcd_value(static_cast<std::uint8_t>(byte)) * window.slotsPerHour / 60;
+    ColumnTable table;
+    table.of_time_bytes.resize(256 * 256);
+    for (int hour = 0; hour < 256; ++hour) {
+        int of_hour = (bcd_value(static_cast<std::uint8_t>(hour)) - window.start_hour) *
+                      window.slotsPerHour;
+        std::int8_t* row = &table.of_time_bytes[time_bytes(static_cast<std::uint8_t>(hour), 0)];
+        for (int minute = 0; minute < 256; ++minute) {
+            int column = of_hour + of_minute[minute];
+            row[minute] = static_cast<std::int8_t>(
+                column >= 0 && column < window.chartWidth ? column : -1);
+        }
+    }
+    return table;
+}
+
+bool merge_day_entry(DayFolder& folder, const DecodedRecord& record, const WindowSettings& window)
+{
+    DaySearch search = find_day(folder, date_key(record.date));
     if (search.day) {
         fold_record(*search.day, record, slot_of_time(record.hour, record.minute, window));
         return true;
     }
-    return add_day(list, new_day(record), search) != nullptr;
+    return add_day(folder, new_day(record), search) != nullptr;
 }
 
-std::size_t merge_log_records(DayList& list, const std::uint8_t* records, std::size_t count,
-                              const WindowSettings& window)
+std::size_t merge_log_records(DayFolder& folder, const std::uint8_t* records, std::size_t count,
+                              const ColumnTable& table)
 {
-    const std::int8_t* columns = columns_for(list, window);
-    if (!columns)
-        return 0;
+    const std::int8_t* columns = table.of_time_bytes.data();
     const std::uint8_t* next = records;
     const std::uint8_t* end = records + count * kLogRecordSize;
     while (next != end) {
-        if (end - next > kRecordsAhead * kLogRecordSize && !list.index_tags.empty()) {
-            std::size_t home = home_of(list, next + kRecordsAhead * kLogRecordSize);
-            __builtin_prefetch(&list.index_tags[home]);
-            __builtin_prefetch(&list.index_days[home]);
-        }
         DecodedRecord first = decode_log_record(next);
-        DaySearch search = find_day(list, date_key(first.date));
+        DaySearch search = find_day(folder, date_key(first.date));
         DayEntry* day = search.day;
         if (!day) {
-            day = add_day(list, new_day(first), search);
+            day = add_day(folder, new_day(first), search);
             if (!day)
                 break;
         } else {
@@ -301,25 +280,25 @@ std::size_t merge_log_records(DayList& list, const std::uint8_t* records, std::s
     return static_cast<std::size_t>(next - records) / kLogRecordSize;
 }
 
-DayMerge append_days(DayList& list, const DayList& later)
+DayMerge append_days(DayFolder& folder, const DayList& later)
 {
     for (const DayEntry& day : later.days)
-        if (find_day(list, date_key(day.date)).day)
+        if (find_day(folder, date_key(day.date)).day)
             return DayMerge::dates_shared;
     for (const DayEntry& day : later.days)
-        if (!add_day(list, day, find_day(list, date_key(day.date))))
+        if (!add_day(folder, day, find_day(folder, date_key(day.date))))
             return DayMerge::no_memory;
     return DayMerge::appended;
 }
 
-std::size_t index_probes(const DayList& list, std::size_t day)
+std::size_t index_probes(const DayFolder& folder, std::size_t day)
 {
-    std::size_t places = list.index_tags.size();
-    std::size_t place = home_place(hash_of(list.keys[day]), places);
+    std::size_t places = folder.index_tags.size();
+    std::size_t place = home_place(hash_of(folder.keys[day]), places);
     for (std::size_t probes = 1;; ++probes, place = next_place(place, places)) {
-        if (list.index_tags[place] == 0)
+        if (folder.index_tags[place] == 0)
             return 0;
-        if (list.index_days[place] == day)
+        if (folder.index_days[place] == day)
             return probes;
     }
 }

@@ -12,9 +12,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
-#include "log/block_list.h"
 #include "log/record.h"
 #include "settings/window.h"
 
@@ -38,28 +38,40 @@ struct DayEntry {
     std::int64_t main_average_sum;  // millivolts
     std::int64_t sub_average_sum;
 };
-// The days of a large log are most of its memory: 72 bytes a day, its date
-// key 4 and the index 7 to 14 (5 bytes a place, three eighths to three
-// quarters full): at most 96 bytes a day at the peak, the index's growth
-// included.
+// The days of a large log are most of its memory: 72 bytes a day, and the
+// folding's date key 4 and index places 7 to 14 (5 bytes a place, three
+// eighths to three quarters full): at most 96 bytes a day at the peak, the
+// index's growth included.
 static_assert(sizeof(DayEntry) <= 72);
 
+// The days of a log, in order of first occurrence: all that the reports and
+// the page see of it.
 struct DayList {
-    BlockList<DayEntry> days;       // in order of first occurrence
-    BlockList<std::uint32_t> keys;  // the days' date keys, in order: the index grows from them
+    std::deque<DayEntry> days;
+};
+
+// The chart column of every pair of a record's hour and minute bytes in a
+// window (at time_bytes), -1 for none: a record's column in one look-up.
+// Made once for a reading, and only read while the records are folded.
+struct ColumnTable {
+    std::vector<std::int8_t> of_time_bytes;
+};
+
+// A list of days as it is being folded from records: the days, their date
+// keys in order, an index of them and the day the previous record joined.
+// Only the log reader (and its threads, each into a folder of its own)
+// folds records; the reports and the page see the DayList alone.
+struct DayFolder {
+    DayList list;
+    std::deque<std::uint32_t> keys;  // the days' date keys, in order: the index grows from them
     // The index, by open addressing on a hash of the date, at most three
     // quarters full: a place's tag (8 bits of the hash; 0 for an empty place)
     // and its day's number. Only a place whose tag is the date's has its
-    // day's key read (battrep -4 on a million dates 0.18 s, not 0.30 s).
+    // day's key read.
     std::vector<std::uint8_t> index_tags;
     std::vector<std::uint32_t> index_days;
     std::size_t last_day = 0;    // the day the previous record joined
     std::uint32_t last_key = 0;  // and its date key, compared without reaching into the days
-    // slot_of_time of every hour and minute byte (at time_bytes), made for
-    // the window of the last merge_log_records: a record's column in one
-    // look-up (battrep -0 on 10 million records 0.11 s, not 0.14 s).
-    std::vector<std::int8_t> column_of_time_bytes;
-    WindowSettings columns_window{};
 };
 
 // The mark of `column` (0 to kMaxChartWidth - 1) in `day`'s chart.
@@ -81,20 +93,27 @@ std::int16_t running_mean(std::int16_t mean, std::uint64_t count, std::int16_t v
 // marks its column only when it has one.
 int slot_of_time(int hour, int minute, const WindowSettings& window);
 
-// The place of a record's hour and minute bytes in column_of_time_bytes.
-inline int time_bytes(int hour_byte, int minute_byte) { return hour_byte << 8 | minute_byte; }
+// The place of a record's hour and minute bytes in a ColumnTable.
+inline int time_bytes(std::uint8_t hour_byte, std::uint8_t minute_byte)
+{
+    return hour_byte << 8 | minute_byte;
+}
 
-// Takes `record` into `list`: as a new day when its date is new, else
+// The column table of `window`: slot_of_time of the BCD values of every
+// pair of bytes. Throws std::bad_alloc when its memory cannot be had.
+ColumnTable column_table(const WindowSettings& window);
+
+// Takes `record` into `folder`: as a new day when its date is new, else
 // folded into the day of its date. Returns false, leaving the list as it
 // was, when memory for a new day cannot be had.
-bool merge_day_entry(DayList& list, const DecodedRecord& record, const WindowSettings& window);
+bool merge_day_entry(DayFolder& folder, const DecodedRecord& record, const WindowSettings& window);
 
-// Takes the `count` whole log records at `records` into `list`, in order, as
-// merge_day_entry would one by one. Returns how many were taken: fewer than
-// `count` when memory for a new day (or for the column table) cannot be
-// had, and then the records from that one on are not.
-std::size_t merge_log_records(DayList& list, const std::uint8_t* records, std::size_t count,
-                              const WindowSettings& window);
+// Takes the `count` whole log records at `records` into `folder`, in order,
+// as merge_day_entry would one by one in the window of `columns`. Returns
+// how many were taken: fewer than `count` when memory for a new day cannot
+// be had, and then the records from that one on are not.
+std::size_t merge_log_records(DayFolder& folder, const std::uint8_t* records, std::size_t count,
+                              const ColumnTable& columns);
 
 // How taking the days of a later stretch of the log into a list went.
 enum class DayMerge {
@@ -106,13 +125,13 @@ enum class DayMerge {
 };
 
 // Appends the days of `later`, made by merge_log_records from the records
-// that follow all those of `list`, to `list`, in their order, when none of
-// their dates is a day of `list` yet: the list is then what merging all the
-// records into it would have made.
-DayMerge append_days(DayList& list, const DayList& later);
+// that follow all those of `folder`, to `folder`, in their order, when none
+// of their dates is a day of `folder` yet: the list is then what merging
+// all the records into it would have made.
+DayMerge append_days(DayFolder& folder, const DayList& later);
 
 // How many places of the index a search for the date of day `day` (0 for
 // the first) looks at before it finds it: 1 when the day holds its home
 // place, 0 when the index lacks it. It tells how well the index spreads the
 // dates of a log.
-std::size_t index_probes(const DayList& list, std::size_t day);
+std::size_t index_probes(const DayFolder& folder, std::size_t day);

@@ -8,18 +8,23 @@
 // whole records read before it, and is reported as such. Both programs read
 // their log through read_log_days, which closes the log on every path.
 //
-// A large log that can be read by position is read by several threads,
-// each folding a stretch of its records into days of its own; the stretches
-// start where the date changes. Their days are then taken into the list in
-// log order: a date new to the list joins it as its stretch folded it, and
-// a stretch holding a date the list already has is merged into the list
-// record by record instead. Either way the list is the one that one thread
-// reading the whole log makes, byte for byte in every report.
+// A large log that can be read by position is read by several threads.
+// Before any starts, this thread cuts the log into stretches that start
+// where the date changes; each thread then folds whole stretches, the next
+// one not yet taken, into days of their own. The stretches' days are then
+// taken into the list in log order: a date new to the list joins it as its
+// stretch folded it, and a stretch holding a date the list already has is
+// merged into the list record by record instead. Either way the list is the
+// one that one thread reading the whole log makes, byte for byte in every
+// report. Where memory runs out on the threads, their memory is given back
+// and one thread reads the log again. The record listing is read by one
+// thread.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "log/day_list.h"
@@ -39,25 +44,27 @@ enum class LogReading {
 };
 
 // A program's own fold of the records beside the days (battrep-html's
-// charges, say). A log read by one thread is taken into `whole` in log
-// order. On several threads, each stretch after the first is taken into a
-// part of its own, as if it were a log of its own, and the parts are then
-// merged into `whole` at once, in log order: `merge` must give what taking
-// all the records into `whole` would have. Each of these may throw std::bad_alloc,
-// which the reading takes as memory running out.
+// history, say). A log read by one thread is taken into the whole (part 0)
+// in log order. On several threads, each stretch after the first is taken
+// into a part of its own (parts 1 on, in log order), as if it were a log of
+// its own, and the parts are then merged into the whole at once: that must
+// give what taking all the records into the whole would have. Each of these
+// may throw std::bad_alloc, which the reading takes as memory running out.
 struct RecordFold {
-    void* whole;
-    void* (*new_part)(void* whole);  // an empty part, as `whole` was at the start
-    void (*take)(void* part, const std::uint8_t* records, std::size_t count);
-    // The `count` parts of the stretches after the first, in log order, into `whole`.
-    void (*merge)(void* whole, void* const* parts, std::size_t count);
-    void (*free_part)(void* part);
-    void (*clear)(void* whole);  // back to no records, for a reading that starts over
+    // Adds `count` empty parts, numbered from 1, each as the whole was at the start.
+    std::function<void(std::size_t count)> add_parts;
+    // Takes the `count` records at `records` into part `part` (0: the whole).
+    // Parts are taken on different threads, each by one at a time.
+    std::function<void(std::size_t part, const std::uint8_t* records, std::size_t count)> take;
+    // Merges the parts into the whole, in order, and drops them.
+    std::function<void()> merge_parts;
+    // Drops the parts and takes the whole back to no records, for a reading
+    // that starts over.
+    std::function<void()> clear;
 };
 
 // Writes the text of the `count` whole records at `records` to `out`: the
-// record listing's lines. Called on any thread, each with an Output of its
-// own.
+// record listing's lines.
 using RecordFormatter = void (*)(Output& out, const std::uint8_t* records, std::size_t count);
 
 // Opens the log at `path` (a DOS or host path) as plain bytes. Returns
@@ -65,9 +72,7 @@ using RecordFormatter = void (*)(Output& out, const std::uint8_t* records, std::
 std::FILE* open_log_stream(const std::string& path);
 
 // When the number of threads is left to the reader, each reads at least
-// this much of the log: with less, starting it costs what it saves (a log
-// of 8 MiB took 0.010 s on one thread and on two, one of 16 MiB 0.021 s on
-// one and 0.014 s on four).
+// this much of the log: with less, starting it costs what it saves.
 constexpr std::uint64_t kLeastBytesAThread = 4 << 20;
 
 // Reads the whole log from `stream` (as open_log_stream gives it, nullptr
@@ -82,13 +87,20 @@ constexpr std::uint64_t kLeastBytesAThread = 4 << 20;
 LogReading read_log_days(std::FILE* stream, const WindowSettings& window, DayList& days,
                          int threads = 1, const RecordFold* fold = nullptr);
 
-// read_log_days for the record listing: the text `format` makes of every
-// record goes to `out` in log order, once the record's day has joined
-// `days`; the reading stops when `out` fails (LogReading::stopped). On one
-// thread each block is listed as it is read. On several, the days are read
-// first; then the texts of stretches of records are made on every thread
-// and written in order. When memory runs out or a read fails on the way,
-// the log is read again on one thread, which lists as it goes and so ends
-// as one thread always does.
+// Reads the records `first` to `end` (not included) of the log at `stream`
+// (as open_log_stream gives it; nullptr for a log that could not be
+// opened), which reads by position, into `folder` in the window of
+// `columns` and into the whole of `fold` on this thread, after the days
+// and records of any logs read into them before, and closes it. A log that
+// ends before `end` ends the reading there; one that does not read by
+// position is unreadable.
+LogReading read_log_stretch_days(std::FILE* stream, std::uint64_t first, std::uint64_t end,
+                                 const ColumnTable& columns, DayFolder& folder,
+                                 const RecordFold* fold);
+
+// read_log_days for the record listing, on one thread: the text `format`
+// makes of every record goes to `out` in log order, once the record's day
+// has joined `days`; the reading stops when `out` fails
+// (LogReading::stopped).
 LogReading list_log_days(std::FILE* stream, const WindowSettings& window, DayList& days,
-                         int threads, RecordFormatter format, Output& out);
+                         RecordFormatter format, Output& out);

@@ -10,9 +10,30 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
+
+#include <algorithm>
+
+// Whether a folder's entry `name` is one of its logs by its name alone.
+static bool is_log_name(std::string_view name)
+{
+    constexpr std::string_view kSuffix = ".log";
+    if (name.size() <= kSuffix.size() || name.front() == '.')
+        return false;
+    std::string_view end = name.substr(name.size() - kSuffix.size());
+    return std::equal(end.begin(), end.end(), kSuffix.begin(),
+                      [](char a, char b) { return (a | 0x20) == b; });
+}
+
+// `folder` and `name` joined by `separator`, unless `folder` ends with one.
+static std::string joined(const std::string& folder, const std::string& name, char separator)
+{
+    bool ends = folder.ends_with('/') || folder.ends_with(separator);
+    return ends ? folder + name : folder + separator + name;
+}
 
 #ifdef _WIN32
 
@@ -119,6 +140,29 @@ bool names_same_file(const std::string& a, const std::string& b)
            first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
            first.nFileIndexHigh == second.nFileIndexHigh &&
            first.nFileIndexLow == second.nFileIndexLow;
+}
+
+std::optional<std::vector<std::string>> log_files_in(const std::string& path)
+{
+    HostPath host = host_path(path);
+    WIN32_FIND_DATAW entry;
+    std::wstring pattern = host + (host.ends_with(L'\\') ? L"*" : L"\\*");
+    HANDLE search = host.empty() ? INVALID_HANDLE_VALUE
+                                 : FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
+                                                    FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    std::vector<std::string> names;
+    do {
+        std::string name = utf8_text(entry.cFileName);
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && is_log_name(name))
+            names.push_back(name);
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    for (std::string& name : names)
+        name = joined(path, name, '\\');
+    return names;
 }
 
 std::string full_path(const std::string& path)
@@ -233,6 +277,27 @@ bool names_same_file(const std::string& a, const std::string& b)
     return !first.empty() && !second.empty() && stat(first.c_str(), &first_info) == 0 &&
            stat(second.c_str(), &second_info) == 0 && first_info.st_dev == second_info.st_dev &&
            first_info.st_ino == second_info.st_ino;
+}
+
+std::optional<std::vector<std::string>> log_files_in(const std::string& path)
+{
+    HostPath host = host_path(path);
+    DIR* folder = host.empty() ? nullptr : opendir(host.c_str());
+    if (!folder)
+        return std::nullopt;
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(folder)) {
+        struct stat info;
+        std::string name = entry->d_name;
+        if (is_log_name(name) && stat((host + "/" + name).c_str(), &info) == 0 &&
+            S_ISREG(info.st_mode))
+            names.push_back(name);
+    }
+    closedir(folder);
+    std::sort(names.begin(), names.end());
+    for (std::string& name : names)
+        name = joined(path, name, names_drive(path) ? '\\' : '/');
+    return names;
 }
 
 std::string full_path(const std::string& path)

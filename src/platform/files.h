@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,12 @@ std::FILE* open_regular_file(const std::string& path);
 // by volume and file index on Windows), however each is written: links,
 // "./", drive paths.
 bool names_same_file(const std::string& a, const std::string& b);
+
+// The files in the folder `path` (a DOS or host path) whose names end in
+// ".log", in any case, and do not begin with "." (no folders), each as
+// `path` joined to its name, in byte order of the names. Nothing when
+// `path` names no folder that can be read.
+std::optional<std::vector<std::string>> log_files_in(const std::string& path);
 
 // The full path of the file that `path` (a DOS or host path) names, as a
 // message shows it: a relative path joined to the current folder, a

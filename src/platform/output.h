@@ -67,8 +67,7 @@ inline void take_room(Output& out, std::size_t size) { out.used += size; }
 void put_text_past_room(Output& out, std::string_view text);
 
 // Appends `text`; a full buffer goes to the stream first. Inline, so that
-// a text of known length (most of a page's markup) is copied in a few
-// moves: the benchmark log's page is written in 3.7 ms, not 5.2 ms.
+// a text of known length (most of a page's markup) is copied in a few moves.
 inline void put_text(Output& out, std::string_view text)
 {
     if (text.size() > Output::kCapacity - out.used) {

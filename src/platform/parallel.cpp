@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <thread>
+#include <vector>
 
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
 #else
+#include <pthread.h>
 #include <sched.h>
 #include <unistd.h>
 #endif
@@ -103,47 +106,68 @@ int usable_cores()
 
 #endif
 
-#ifdef __linux__
+#ifdef _WIN32
 
-std::vector<int> processors_from_here()
+int run_on_threads(int count, const std::function<void()>& work)
 {
-    std::vector<int> processors;
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
-        return processors;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &allowed))
-            processors.push_back(cpu);
-    auto here = std::find(processors.begin(), processors.end(), sched_getcpu());
-    if (here != processors.end())
-        std::rotate(processors.begin(), here, processors.end());
-    return processors;
+    std::vector<std::thread> threads;
+    try {
+        threads.reserve(static_cast<std::size_t>(count));
+        for (int k = 1; k < count; ++k)
+            threads.emplace_back(work);
+    } catch (const std::exception&) {  // no thread (system_error) or no memory for one
+    }
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+    return static_cast<int>(threads.size()) + 1;
 }
 
-void keep_on_processor(int processor)
+#else
+
+namespace {
+
+// Ample for the folding's few small frames.
+constexpr std::size_t kThreadStackSize = 256 << 10;
+
+// What a thread runs, handed over as the system's threads take it.
+struct ThreadWork {
+    const std::function<void()>* work;
+};
+
+void* run_work(void* work)
 {
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(processor, &one);
-    sched_setaffinity(0, sizeof one, &one);
+    (*static_cast<ThreadWork*>(work)->work)();
+    return nullptr;
 }
 
-void run_on_processors(const std::vector<int>& processors)
+}  // namespace
+
+int run_on_threads(int count, const std::function<void()>& work)
 {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    for (int processor : processors)
-        CPU_SET(processor, &set);
-    sched_setaffinity(0, sizeof set, &set);
+    std::vector<pthread_t> threads;
+    ThreadWork shared{&work};
+    pthread_attr_t attributes;
+    if (count > 1 && pthread_attr_init(&attributes) == 0) {
+        std::size_t size = std::max<std::size_t>(kThreadStackSize, PTHREAD_STACK_MIN);
+        pthread_attr_setstacksize(&attributes, size);
+        try {
+            threads.reserve(static_cast<std::size_t>(count));
+            for (int k = 1; k < count; ++k) {
+                pthread_t thread;
+                if (pthread_create(&thread, &attributes, run_work, &shared) != 0)
+                    break;
+                threads.push_back(thread);
+            }
+        } catch (const std::bad_alloc&) {
+        }
+        pthread_attr_destroy(&attributes);
+    }
+    work();
+    for (pthread_t thread : threads)
+        pthread_join(thread, nullptr);
+    return static_cast<int>(threads.size()) + 1;
 }
-
-#else  // threads are left where the system puts them
-
-std::vector<int> processors_from_here() { return {}; }
-
-void keep_on_processor(int) {}
-
-void run_on_processors(const std::vector<int>&) {}
 
 #endif
 

@@ -1,6 +1,6 @@
 // What reading one log on several threads needs of the system: reads by
-// position, the cores the process may use, keeping each thread to a
-// processor of its own (on Linux), and the BATTREP_THREADS setting.
+// position, the cores the process may use, threads to run work on, and the
+// BATTREP_THREADS setting.
 //
 // A regular file (on Windows, a disk file) can be read at any offset by
 // several threads at once, none moving a position that the others use. A
@@ -10,9 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 // The size of the file behind `stream` when it can be read by position;
 // nothing for a pipe, a device or a stream of no file.
@@ -29,16 +29,12 @@ std::optional<std::size_t> read_at(std::FILE* stream, std::uint64_t offset, void
 // The processors this process may run on, at least 1.
 int usable_cores();
 
-// The processors the calling thread may run on, from the one it runs on now
-// and round, for the threads of a reading to keep to one each. Empty where
-// threads are left where the system puts them (systems other than Linux).
-std::vector<int> processors_from_here();
-
-// Keeps the calling thread on `processor` alone, until run_on_processors.
-void keep_on_processor(int processor);
-
-// Lets the calling thread run on any of `processors` again.
-void run_on_processors(const std::vector<int>& processors);
+// Runs `work` on the calling thread and on up to `count` - 1 threads more,
+// and returns once it has returned on all of them: how many ran it (at
+// least 1). Where no more threads can be started, it runs on those started.
+// The threads have small stacks, so that the address space they held is
+// small when memory runs out. `work` must not throw.
+int run_on_threads(int count, const std::function<void()>& work);
 
 // The most threads BATTREP_THREADS may ask for.
 constexpr int kMostThreads = 1024;

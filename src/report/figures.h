@@ -45,16 +45,18 @@ inline void append_date(Line& line, const Date& date)
 
 // Appends the six battery figures in volts, each after `separator`: main
 // average, highest and lowest, then the same for the sub battery. Inline,
-// so that the separator is copied at its known size; the six texts come
-// from one call.
+// so that the separator is copied at its known size and each text stays in
+// a register.
 inline void append_battery_volts(Line& line, const BatteryFigures& battery,
                                  std::string_view separator)
 {
-    VoltsText texts[6];
-    battery_volts_texts(battery, texts);
-    for (const VoltsText& text : texts) {
+    const std::int16_t figures[6] = {battery.main_average, battery.main_highest,
+                                     battery.main_lowest,  battery.sub_average,
+                                     battery.sub_highest,  battery.sub_lowest};
+    for (int i = 0; i < 6; ++i) {
         append_text(line, separator);
-        append_volts_text(line, text);
+        append_volts_text(line, volts_text(figures[i], i % 3 == 0 ? VoltsUnit::millivolts
+                                                                  : VoltsUnit::hundredths));
     }
 }
 

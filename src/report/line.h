@@ -108,25 +108,15 @@ inline void put_short_digits(char* end, std::uint32_t value, int digits)
 // are known: the numbers of the reports nearly all fill their field or
 // less, are not negative and fit the line, and are then written with
 // leading zeros two digits at a time from the field's end, the zeros then
-// turned into spaces where the padding is spaces. A number one digit wider
-// than its field (a malformed date's month 165) is written the same way,
-// on a path of its own: one path for both, its width no longer known at
-// each call, made battrep -3 15% slower.
+// turned into spaces where the padding is spaces; any other goes to
+// append_any_number.
 inline void append_number(Line& line, std::int64_t value, int width,
                           Padding padding = Padding::spaces)
 {
     if (!(width >= 1 && width <= kShortFieldWidth && value >= 0 &&
           static_cast<std::uint64_t>(value) < power_of_ten(width) &&
           width <= kLineBufferSize - line.length)) {
-        if (width >= 1 && width < kShortFieldWidth && value >= 0 &&
-            static_cast<std::uint64_t>(value) < power_of_ten(width + 1) &&
-            width < kLineBufferSize - line.length) {
-            put_short_digits(line.text + line.length + width + 1, static_cast<std::uint32_t>(value),
-                             width + 1);
-            line.length += width + 1;
-        } else {
-            line = append_any_number(line, value, width, padding);
-        }
+        line = append_any_number(line, value, width, padding);
         return;
     }
     char* field = line.text + line.length;

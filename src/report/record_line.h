@@ -6,8 +6,14 @@
 //   battery (volts), serial-use seconds right-aligned in four characters.
 #pragma once
 
-#include "log/record.h"
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/output.h"
 
-// Writes the record line of a freshly decoded `record`.
-void print_record_line(Output& out, const DecodedRecord& record);
+// Writes the record line of the log record at `record` (kLogRecordSize
+// bytes, any values).
+void print_record_line(Output& out, const std::uint8_t* record);
+
+// Writes the record lines of the `count` log records at `records`.
+void print_record_lines(Output& out, const std::uint8_t* records, std::size_t count);

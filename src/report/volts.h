@@ -8,6 +8,7 @@
 // 8075 mV "8.07" (its quotient is 8.0749999999999993), and -1 mV "-0.00".
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -28,14 +29,38 @@ struct VoltsText {
     char text[kVoltsTextSize - 1];  // the longest text, without its NUL
     std::uint8_t length;
 };
+static_assert(sizeof(VoltsText) == sizeof(std::uint64_t));
+
+// The texts of format_volts made so far, by unit (millivolts second) and
+// value as unsigned, each a VoltsText as one word; 0 marks a text not yet
+// made. A report writes the same few hundred values of each unit again and
+// again, and making a text costs more than ten times what finding it does.
+extern std::uint64_t made_volts_words[2][1 << 16];
+
+// Makes the text of `value` in `unit` into made_volts_words and returns its word.
+std::uint64_t make_volts_word(std::int16_t value, VoltsUnit unit);
+
+// The text of format_volts for `value` in `unit` as a VoltsText's word:
+// loaded and stored whole, it stays in a register, where a VoltsText put
+// together byte by byte and read back whole stalls each read.
+inline std::uint64_t volts_word(std::int16_t value, VoltsUnit unit)
+{
+    std::uint64_t word =
+        made_volts_words[unit == VoltsUnit::millivolts][static_cast<std::uint16_t>(value)];
+    return word != 0 ? word : make_volts_word(value, unit);
+}
+
+// The length of the text of a VoltsText's word: its last byte.
+inline int length_of_volts_word(std::uint64_t word)
+{
+    return static_cast<int>(std::endian::native == std::endian::little ? word >> 56 : word & 0xFF);
+}
 
 // The text of format_volts for `value` in `unit`.
-VoltsText volts_text(std::int16_t value, VoltsUnit unit);
-
-// The texts of the six figures of `battery` into `texts`, in the order the
-// reports show them: main average, highest and lowest, then the same for
-// the sub battery. One call for the six, as every row shows all of them.
-void battery_volts_texts(const BatteryFigures& battery, VoltsText texts[6]);
+inline VoltsText volts_text(std::int16_t value, VoltsUnit unit)
+{
+    return std::bit_cast<VoltsText>(volts_word(value, unit));
+}
 
 // The characters of `volts`.
 inline std::string_view text_of(const VoltsText& volts) { return {volts.text, volts.length}; }

@@ -47,21 +47,15 @@ int finish(Output& out, Output& err, Failure failure, const std::string& path)
     return 1;
 }
 
-// The record listing's lines of `count` whole records.
-void list_records(Output& out, const std::uint8_t* records, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i)
-        print_record_line(out, decode_log_record(records + i * kLogRecordSize));
-}
-
 // Reads the whole log into `days` on up to `threads` threads; in the
-// record listing, lists each record once its day has taken it in.
+// record listing, on one thread, lists each record once its day has taken
+// it in.
 Failure read_log_file(const CommandLine& command, const WindowSettings& window, int threads,
                       DayList& days, Output& out, LogOpener open_log)
 {
     std::FILE* log = open_log(command.log_path);
     if (command.mode == ReportMode::record_listing)
-        return failure_of(list_log_days(log, window, days, threads, list_records, out));
+        return failure_of(list_log_days(log, window, days, print_record_lines, out));
     return failure_of(read_log_days(log, window, days, threads));
 }
 

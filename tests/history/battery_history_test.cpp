@@ -105,8 +105,12 @@ TEST(ChargesTest, NoChargeInOrdinaryNoise)
     EXPECT_EQ(history_of(records, tight).charges.size(), 1u);
 }
 
+// With --sub-rise, a rise over the record before; without it, none is
+// found record by record (the day means find them).
 TEST(ChargesTest, SubBatteriesBeginAtTheRisesOfTheSubAverage)
 {
+    BatteryThresholds explicit_rise;
+    explicit_rise.sub_rise = 80;
     BatteryThresholds high_rise;
     high_rise.sub_rise = 300;
     const struct {
@@ -115,10 +119,12 @@ TEST(ChargesTest, SubBatteriesBeginAtTheRisesOfTheSubAverage)
         BatteryThresholds thresholds;
         std::vector<int> starts;
     } cases[] = {
-        {"a replacement", {2860, 2855, 3100, 3099}, {}, {0, 2}},
-        {"sub noise of 3 mV", {3050, 3053, 3047, 3052, 3049}, {}, {0}},
-        {"exactly 0.08 V is none", {2900, 2980, 2979}, {}, {0}},
+        {"a replacement", {2860, 2855, 3100, 3099}, explicit_rise, {0, 2}},
+        {"sub noise of 3 mV", {3050, 3053, 3047, 3052, 3049}, explicit_rise, {0}},
+        {"exactly 0.08 V is none", {2900, 2980, 2979}, explicit_rise, {0}},
         {"found no more with --sub-rise 0.3", {2860, 2855, 3100, 3099}, high_rise, {0}},
+        {"none record by record without --sub-rise", {2860, 2855, 3100, 3099}, {}, {0}},
+        {"the largest rise of 65 535 mV", {-32768, 32767}, {}, {0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,7 +297,51 @@ void expect_same_periods(const std::vector<BatteryPeriod>& a, const std::vector<
     }
 }
 
+void expect_same_jumps(const BatteryHistory& a, const BatteryHistory& b)
+{
+    EXPECT_EQ(a.records, b.records);
+    EXPECT_EQ(a.serial_units, b.serial_units);
+    EXPECT_EQ(a.date_runs, b.date_runs);
+    ASSERT_EQ(a.sub_jumps.size(), b.sub_jumps.size());
+    for (std::size_t i = 0; i < a.sub_jumps.size(); ++i) {
+        const SubJump &x = a.sub_jumps[i], &y = b.sub_jumps[i];
+        EXPECT_EQ(x.rise, y.rise) << i;
+        EXPECT_EQ(x.records_before, y.records_before) << i;
+        EXPECT_EQ(x.serial_before, y.serial_before) << i;
+        EXPECT_EQ(x.run, y.run) << i;
+        EXPECT_EQ(x.record.minute, y.record.minute) << i;
+        EXPECT_EQ(x.before.battery.sub_average, y.before.battery.sub_average) << i;
+    }
+}
+
 }  // namespace
+
+// Each run of one date keeps its record of the largest sub-battery rise, 5
+// mV or more, the earlier of two equal ones, with the records, units and
+// runs before it.
+TEST(ChargesTest, EachDatesLargestSubRiseIsKept)
+{
+    std::vector<int> subs = {3000, 3004, 3009, 3001, 3020, 3012, 3030, 3030, 3049, 3049};
+    std::vector<LogRecordFields> records = records_of(std::vector<int>(10, 6500), subs, 4);
+    records[1].serial = 0x03;
+    const BatteryHistory history = history_of(records);
+    // Day 1: +4, +5, -8 (the 5 at record 2); day 2: +19, -8, +18, 0 (record 4);
+    // day 3: +19, 0 (the first, record 8).
+    ASSERT_EQ(history.sub_jumps.size(), 3u);
+    const int expected[][4] = {{2, 5, 3, 0}, {4, 19, 3, 1}, {8, 19, 3, 2}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const SubJump& jump = history.sub_jumps[i];
+        EXPECT_EQ(jump.records_before, static_cast<std::uint64_t>(expected[i][0])) << i;
+        EXPECT_EQ(jump.rise, expected[i][1]) << i;
+        EXPECT_EQ(jump.serial_before, static_cast<std::uint64_t>(expected[i][2])) << i;
+        EXPECT_EQ(jump.run, static_cast<std::uint64_t>(expected[i][3])) << i;
+        EXPECT_EQ(jump.before.battery.sub_average,
+                  subs[static_cast<std::size_t>(expected[i][0]) - 1]);
+    }
+    EXPECT_EQ(history.records, 10u);
+    EXPECT_EQ(history.serial_units, 3u);
+    EXPECT_EQ(history.date_runs, 3u);
+}
 
 // A log read on threads is taken in stretches, each a history of its own,
 // merged in log order: cut anywhere, the merged history is the one-pass
@@ -303,24 +353,25 @@ TEST(ChargesTest, HistoriesOfThreeStretchesMergeIntoTheWholeLogs)
     std::vector<int> subs = {3000, 2990, 3100, 3090, 3080, 3070, 3060, 3200, 3190, 3180};
     std::vector<LogRecordFields> records = records_of(mains, subs, 3);
     records[4].serial = 0x12;
-    const BatteryHistory whole = history_of(records);
+    BatteryThresholds explicit_rise;
+    explicit_rise.sub_rise = 80;
+    const BatteryHistory whole = history_of(records, explicit_rise);
     const std::string log = log_of(records);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(log.data());
     for (std::size_t first_cut = 0; first_cut <= records.size(); ++first_cut) {
         for (std::size_t second_cut = first_cut; second_cut <= records.size(); ++second_cut) {
             SCOPED_TRACE("cuts before records " + std::to_string(first_cut) + " and " +
                          std::to_string(second_cut));
-            BatteryHistory history = empty_history({});
+            BatteryHistory history = empty_history(explicit_rise);
             RecordFold fold = history_fold(history);
-            void* parts[] = {fold.new_part(fold.whole), fold.new_part(fold.whole)};
-            fold.take(fold.whole, bytes, first_cut);
-            fold.take(parts[0], bytes + first_cut * kLogRecordSize, second_cut - first_cut);
-            fold.take(parts[1], bytes + second_cut * kLogRecordSize, records.size() - second_cut);
-            fold.merge(fold.whole, parts, 2);
-            for (void* part : parts)
-                fold.free_part(part);
+            fold.add_parts(2);
+            fold.take(0, bytes, first_cut);
+            fold.take(1, bytes + first_cut * kLogRecordSize, second_cut - first_cut);
+            fold.take(2, bytes + second_cut * kLogRecordSize, records.size() - second_cut);
+            fold.merge_parts();
             expect_same_periods(history.charges, whole.charges);
             expect_same_periods(history.sub_batteries, whole.sub_batteries);
+            expect_same_jumps(history, whole);
             EXPECT_EQ(history.spacing.measured, whole.spacing.measured);
             EXPECT_EQ(history.spacing.of_minutes[5], whole.spacing.of_minutes[5]);
         }
@@ -415,11 +466,12 @@ TEST(ChargesTest, BlocksTakeTheirRecordsAsOneByOne)
         RecordFold fold = history_fold(blocks);
         for (std::size_t at = 0; at < records.size();) {
             std::size_t count = std::min<std::size_t>(1 + random() % 900, records.size() - at);
-            fold.take(fold.whole, bytes + at * kLogRecordSize, count);
+            fold.take(0, bytes + at * kLogRecordSize, count);
             at += count;
         }
         expect_same_periods(blocks.charges, one_by_one.charges);
         expect_same_periods(blocks.sub_batteries, one_by_one.sub_batteries);
+        expect_same_jumps(blocks, one_by_one);
         EXPECT_EQ(blocks.spacing.measured, one_by_one.spacing.measured);
         for (int m = 0; m <= kLongestSpacing; ++m)
             EXPECT_EQ(blocks.spacing.of_minutes[m], one_by_one.spacing.of_minutes[m]) << m;

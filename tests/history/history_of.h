@@ -14,7 +14,7 @@ inline BatteryHistory history_of(const std::vector<LogRecordFields>& records,
     BatteryHistory history = empty_history(thresholds);
     std::string log = log_of(records);
     RecordFold fold = history_fold(history);
-    fold.take(fold.whole, reinterpret_cast<const std::uint8_t*>(log.data()),
+    fold.take(0, reinterpret_cast<const std::uint8_t*>(log.data()),
               log.size() / kLogRecordSize);
     return history;
 }

@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr const char* kAxeScript = BATTREP_SOURCE_DIR
-    "/tests/html/browser/node_modules/axe-core/axe.min.js";
+constexpr const char* kAxeScript =
+    BATTREP_SOURCE_DIR "/tests/html/browser/node_modules/axe-core/axe.min.js";
 
 struct Rgb {
     int r, g, b;
@@ -125,7 +125,8 @@ TEST_F(HtmlBrowserAccessTest, ShadesStandApartInBothSchemes)
             {"sub battery averages against the band", colour("subLine"), colour("subBand")},
         };
         for (std::size_t shade = 0; shade < heat.size(); ++shade)
-            pairs.push_back({"a heat-map step against an empty day", rgb_of(heat[shade]), background});
+            pairs.push_back(
+                {"a heat-map step against an empty day", rgb_of(heat[shade]), background});
         for (const Pair& pair : pairs)
             EXPECT_GE(contrast(pair.a, pair.b), 3.0) << pair.what << "\n" << json;
         // The heat map's steps grow away from the background, step by step.
@@ -154,8 +155,9 @@ std::vector<PdfWord> pdf_words(const std::string& bbox_html)
         if (bbox_html.compare(at, 6, "<word ") != 0)
             continue;
         PdfWord word = {page, 0, 0, 0, 0, ""};
-        std::sscanf(bbox_html.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"",
-                    &word.left, &word.top, &word.right, &word.bottom);
+        std::sscanf(bbox_html.c_str() + at,
+                    "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &word.left,
+                    &word.top, &word.right, &word.bottom);
         const std::size_t text = bbox_html.find('>', at) + 1;
         word.text = bbox_html.substr(text, bbox_html.find('<', text) - text);
         words.push_back(word);
@@ -264,10 +266,9 @@ TEST_F(HtmlBrowserAccessTest, KeysPrintWithoutBackgroundGraphics)
 // axe-core's findings on the page at 1280 and 400 px in either scheme: none.
 void expect_no_violation(const std::string& chromium, const Sandbox& sandbox)
 {
-    const std::string json = output_of("timeout 300 node '" BATTREP_SOURCE_DIR
-                                       "/tests/html/axe_page.mjs' '" +
-                                       chromium + "' '" + sandbox.path("profile-axe") + "' '" +
-                                       sandbox.path("page.html") + "' '" + kAxeScript + "'");
+    const std::string json = output_of(
+        "timeout 300 node '" BATTREP_SOURCE_DIR "/tests/html/axe_page.mjs' '" + chromium + "' '" +
+        sandbox.path("profile-axe") + "' '" + sandbox.path("page.html") + "' '" + kAxeScript + "'");
     ASSERT_NE(json.find("\"runs\":["), std::string::npos) << json;
     for (const char* run : {"{\"width\":1280,\"scheme\":\"light\",\"violations\":[]}",
                             "{\"width\":1280,\"scheme\":\"dark\",\"violations\":[]}",

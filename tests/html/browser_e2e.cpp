@@ -39,9 +39,10 @@ protected:
 
     // On a phone: nothing wider than the viewport but inside its own
     // scrolling box, chart text no smaller than 10 CSS px, no header cell
-    // narrower than 2 em (a word of two characters), and the battery
-    // panels' box, too wide for the screen, open at its latest dates with
-    // each panel's volts at its left.
+    // narrower than 2 em (a word of two characters), and the calendar
+    // charts' boxes (the battery panels, the wear), too wide for the
+    // screen, open at their latest dates with each panel's scale at the
+    // box's left.
     void expect_phone_fit() const
     {
         const std::string json = measured(chromium, sandbox, "page.html", 400, false);
@@ -50,9 +51,13 @@ protected:
         EXPECT_NE(json.find("\"overflowing\":[]"), std::string::npos) << json;
         EXPECT_GE(json_number(json, "smallestText"), 10) << json;
         EXPECT_GE(json_number(json, "narrowestHeaderEm"), 2) << json;
-        EXPECT_NE(json.find("\"calendars\":[{\"scrolls\":true,\"atEnd\":true,\"voltsInView\":true}]"),
+        const std::size_t calendars = json.find("\"calendars\":[");
+        ASSERT_NE(calendars, std::string::npos) << json;
+        const std::string boxes = json.substr(calendars, json.find(']', calendars) - calendars);
+        EXPECT_NE(boxes.find("{\"scrolls\":true,\"atEnd\":true,\"scaleInView\":true}"),
                   std::string::npos)
             << json;
+        EXPECT_EQ(boxes.find("false"), std::string::npos) << json;
     }
 
     std::string chromium;
@@ -93,21 +98,22 @@ TEST_F(HtmlBrowserPageTest, TwentyYearsLoadAndPrint)
         EXPECT_TRUE(file_text(sandbox.path("page.html." + std::string(paper) + ".pdf"))
                         .starts_with("%PDF-"));
     }
-    EXPECT_NE(
-        json.find("\"sectionBreaks\":[\"auto\",\"page\",\"page\",\"page\",\"page\",\"page\"]"),
-        std::string::npos)
+    EXPECT_NE(json.find("\"sectionBreaks\":[\"auto\",\"page\",\"page\",\"page\",\"page\",\"page\","
+                        "\"page\"]"),
+              std::string::npos)
         << json;
     EXPECT_EQ(json_number(json, "chartsSplit"), 0) << json;
     EXPECT_EQ(json_number(json, "headingsAlone"), 0) << json;
-    EXPECT_EQ(json_number(json, "repeatedHeads"), 20 + 1 + 1 + 20 + 1 + 1)
-        << "a table a year of the days and of the charges, months, totals, sub batteries, hours";
+    EXPECT_EQ(json_number(json, "repeatedHeads"), 20 + 1 + 1 + 20 + 1 + 1 + 1)
+        << "a table a year of the days and of the charges, months, totals, sub batteries, wear, "
+           "hours";
     EXPECT_EQ(json_number(json, "footers"), 0) << json;
     EXPECT_NE(json.find("\"textColor\":\"rgb(34, 34, 34)\",\"chartTextColor\":\"rgb(34, 34, 34)\""),
               std::string::npos)
         << json;
     EXPECT_EQ(json_number(json, "linksShown"), 0) << json;
     EXPECT_EQ(json_number(json, "foldMarkers"), 0) << json;
-    EXPECT_EQ(json_number(json, "voltsStripsShown"), 0) << json;
+    EXPECT_EQ(json_number(json, "stripsShown"), 0) << json;
     EXPECT_GT(json_number(json, "dayRows"), 7000) << json;
     EXPECT_EQ(json_number(json, "dayRowsShown"), json_number(json, "dayRows")) << json;
     // As wide as A4's printed area, nothing is cut at the page's edge.

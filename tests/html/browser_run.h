@@ -22,7 +22,8 @@ inline std::string find_program(const std::string& name)
     std::istringstream folders(path ? path : "");
     std::string folder;
     while (std::getline(folders, folder, ':')) {
-        const std::filesystem::path candidate = std::filesystem::path(folder.empty() ? "." : folder) / name;
+        const std::filesystem::path candidate =
+            std::filesystem::path(folder.empty() ? "." : folder) / name;
         if (access(candidate.c_str(), X_OK) == 0 && std::filesystem::is_regular_file(candidate))
             return candidate.string();
     }
@@ -61,7 +62,7 @@ inline std::string output_of(const std::string& command)
 
 // The document Chromium has built from the page at `file`.
 inline std::string dumped_dom(const std::string& chromium, const std::string& profile,
-                       const std::string& file)
+                              const std::string& file)
 {
     return output_of(chromium_command(chromium, profile) + " --dump-dom 'file://" + file +
                      "' 2>/dev/null");
@@ -69,7 +70,8 @@ inline std::string dumped_dom(const std::string& chromium, const std::string& pr
 
 // The number at `key` in the JSON object `json`, after the text `within`
 // when given ("a4" for the A4 print's figures); -1 when there is none.
-inline double json_number(const std::string& json, const std::string& key, const std::string& within = "")
+inline double json_number(const std::string& json, const std::string& key,
+                          const std::string& within = "")
 {
     std::size_t from = within.empty() ? 0 : json.find("\"" + within + "\":");
     if (from == std::string::npos)
@@ -82,8 +84,8 @@ inline double json_number(const std::string& json, const std::string& key, const
 
 // What measure_page.mjs measures of `page` at `width` CSS px, printed to
 // PDF beside it when `print` is set; "" when node fails.
-inline std::string measured(const std::string& chromium, const Sandbox& sandbox, const std::string& page,
-                     int width, bool print)
+inline std::string measured(const std::string& chromium, const Sandbox& sandbox,
+                            const std::string& page, int width, bool print)
 {
     const std::string command =
         "timeout 300 node '" BATTREP_SOURCE_DIR "/tests/html/measure_page.mjs' '" + chromium +

@@ -76,7 +76,9 @@ std::vector<LogRecordFields> known_charges()
 TEST_F(HtmlChargesTest, ChargeTableHoldsTheChargesFile)
 {
     sandbox.write_log(log_of(known_charges()));
-    const PageDom page(page_of_log());
+    // The new sub battery of two days' log, by the rule of a rise over the
+    // record before: the day means need a week either side.
+    const PageDom page(page_of_log({"--sub-rise", "0.08"}));
     const GumboNode* section = find_by_id(page.root(), "charges");
     ASSERT_NE(section, nullptr);
     const GumboNode* table = find_first(section, "table", "charge-table");

@@ -137,6 +137,31 @@ TEST_F(DesktopTest, PageInDocumentsWhenNotBesideTheLog)
     EXPECT_EQ(shown_pages, std::vector<std::string>{path("docs/lx.html")});
 }
 
+// A folder of logs dropped on the program gets a page named after it
+// beside it; several logs, battrep.html beside the first.
+TEST_F(DesktopTest, SeveralLogsGetAPageBesideTheFirst)
+{
+    write("logs/later.log", kDecemberRecord);
+    const struct {
+        std::vector<std::string> logs;
+        std::string page;
+    } cases[] = {
+        {{path("logs")}, "logs.html"},
+        {{path("logs/later.log"), path("logs/lx.log")}, "logs/battrep.html"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> to_file = c.logs;
+        to_file.insert(to_file.end(), {"-o", path("expected.html")});
+        ASSERT_EQ(run(to_file, {}).status, 0);
+        const HtmlRun run = this->run(c.logs, desktop_);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, saved_line(path(c.page)));
+        EXPECT_TRUE(read(c.page) == read("expected.html")) << c.page;
+    }
+    EXPECT_EQ(shown_pages,
+              (std::vector<std::string>{path("logs.html"), path("logs/battrep.html")}));
+}
+
 // The page in Documents would be the log itself, through a link there or
 // as another name of the log's file: it is never written, the log stays as
 // it was, and the run fails on the page beside the log.
@@ -171,8 +196,8 @@ TEST_F(DesktopTest, FailureWaitsForAKey)
     EXPECT_EQ(run.err, "Can't open file at " + missing + "\nPress any key to close this window.\n");
     EXPECT_TRUE(shown_pages.empty());
     EXPECT_EQ(keys_waited_for, 1);
-    // Two logs dropped at once: the usage, and the wait.
-    EXPECT_EQ(this->run({path("logs/lx.log"), missing}, desktop_).status, 2);
+    // A wrong command line: the usage, and the wait.
+    EXPECT_EQ(this->run({"--bogus", path("logs/lx.log")}, desktop_).status, 2);
     EXPECT_EQ(keys_waited_for, 2);
 }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string kUsage = "Usage: battrep-html [OPTION]... [LOG]\n"
+const std::string kUsage = "Usage: battrep-html [OPTION]... [LOG]...\n"
                            "Try 'battrep-html --help' for more information.\n";
 
 class HtmlFailuresTest : public testing::Test {
@@ -89,7 +89,7 @@ TEST_F(HtmlFailuresTest, LogCannotBeOpened)
     sandbox.write_settings(kValidSettings);
     sandbox.make_dir("logs");
     EXPECT_EQ(run_html(sandbox, {"missing.log"}), failed_with("Can't open file at missing.log\n"));
-    EXPECT_EQ(run_html(sandbox, {"logs"}), failed_with("Can't open file at logs\n"));
+    EXPECT_EQ(run_html(sandbox, {"logs"}), failed_with("No *.log file in folder logs\n"));
     std::filesystem::remove(sandbox.path("c/battlog.log"));
     EXPECT_EQ(run_html(sandbox, {}), failed_with("Can't open file at c:\\battlog.log\n"));
 }
@@ -171,7 +171,6 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"LongOutputWithoutFile", {"--output"}, "option '--output' needs an argument"},
         UsageCase{"SettingsWithoutFile", {"--settings"}, "option '--settings' needs an argument"},
         UsageCase{"HelpWithArgument", {"--help=all"}, "option '--help' takes no argument"},
-        UsageCase{"TwoLogs", {"a.log", "b.log"}, "more than one log: 'b.log'"},
         UsageCase{"NoCalendarDate",
                   {"--from", "1997-02-29"},
                   "invalid date '1997-02-29' for '--from' (YYYY-MM-DD or YYYY/MM/DD)"},
@@ -192,7 +191,7 @@ TEST_F(HtmlFailuresTest, HelpAndVersionNeedNoSettings)
     const ProgramRun help = run_html(sandbox, {"missing.log", "--help", "--bogus"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    EXPECT_TRUE(help.out.starts_with("Usage: battrep-html [OPTION]... [LOG]\n")) << help.out;
+    EXPECT_TRUE(help.out.starts_with("Usage: battrep-html [OPTION]... [LOG]...\n")) << help.out;
     EXPECT_EQ(run_html(sandbox, {"-h"}), help);
     EXPECT_EQ(run_html(sandbox, {"--version"}), succeeded_with("battrep-html 1.0.0\n"));
 }

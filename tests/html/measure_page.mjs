@@ -55,14 +55,14 @@ function layout() {
         narrowestHeaderEm = Math.min(narrowestHeaderEm,
             cell.getBoundingClientRect().width / parseFloat(getComputedStyle(cell).fontSize));
     // A calendar chart's box shows its latest dates (the panels' right
-    // edges), and each panel's volts labels at the box's left.
+    // edges), and each panel's scale labels at the box's left.
     const calendars = [...document.querySelectorAll('.calendar')].map((box) => {
         const edges = box.getBoundingClientRect();
         return {
             scrolls: box.scrollWidth > box.clientWidth,
             atEnd: [...box.querySelectorAll('svg[role=img]')]
                 .every((svg) => Math.abs(svg.getBoundingClientRect().right - edges.right) < 2),
-            voltsInView: [...box.querySelectorAll('.volts-scale')]
+            scaleInView: [...box.querySelectorAll('.scale-strip')]
                 .every((strip) => Math.abs(strip.getBoundingClientRect().left - edges.left) < 2),
         };
     });
@@ -110,7 +110,7 @@ function printLayout() {
         foldMarkers: [...document.querySelectorAll('summary')]
             .filter((s) => getComputedStyle(s).display === 'list-item' &&
                            getComputedStyle(s).listStyleType !== 'none').length,
-        voltsStripsShown: [...document.querySelectorAll('.volts-scale')].filter(shown).length,
+        stripsShown: [...document.querySelectorAll('.scale-strip')].filter(shown).length,
         dayRows: dayRows.length, dayRowsShown: dayRows.filter(shown).length,
         documentWidth: document.documentElement.scrollWidth,
         pageWidth: document.documentElement.clientWidth,

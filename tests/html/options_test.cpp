@@ -1,5 +1,5 @@
 // battrep-html's command line: where each option's value comes from, the
-// log operand among the options, and the words that end the scan.
+// log operands among the options, and the words that end the scan.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,7 +20,7 @@ HtmlOptions parse(std::vector<std::string> args)
 
 struct OptionsCase {
     std::vector<std::string> args;
-    std::string log_path;
+    std::vector<std::string> log_paths;
     std::string output_path;    // "-" for none
     std::string settings_path;  // "-" for none
 };
@@ -28,28 +28,32 @@ struct OptionsCase {
 TEST(HtmlOptionsTest, ValuesAndOperand)
 {
     const OptionsCase cases[] = {
-        {{}, "c:\\battlog.log", "-", "-"},
-        {{"x.log"}, "x.log", "-", "-"},
-        {{"-o", "p.html", "x.log"}, "x.log", "p.html", "-"},
-        {{"x.log", "-op.html"}, "x.log", "p.html", "-"},
-        {{"--output=p.html", "--settings", "s.env"}, "c:\\battlog.log", "p.html", "s.env"},
+        {{}, {"c:\\battlog.log"}, "-", "-"},
+        {{"x.log"}, {"x.log"}, "-", "-"},
+        {{"-o", "p.html", "x.log"}, {"x.log"}, "p.html", "-"},
+        {{"x.log", "-op.html"}, {"x.log"}, "p.html", "-"},
+        {{"--output=p.html", "--settings", "s.env"}, {"c:\\battlog.log"}, "p.html", "s.env"},
         {{"--output", "-x", "--settings=", "x.log"},
-         "x.log",
+         {"x.log"},
          "-x",
          ""},  // a value may start with "-"
         {{"-o", "a.html", "-o", "b.html"},
-         "c:\\battlog.log",
+         {"c:\\battlog.log"},
          "b.html",
          "-"},  // the last one counts
-        {{"-", "-o", "p.html"}, "-", "p.html", "-"},
-        {{"--", "-o"}, "-o", "-", "-"},
-        {{"-o", "--", "x.log"}, "x.log", "--", "-"},
+        {{"-", "-o", "p.html"}, {"-"}, "p.html", "-"},
+        {{"--", "-o"}, {"-o"}, "-", "-"},
+        {{"-o", "--", "x.log"}, {"x.log"}, "--", "-"},
+        {{"b.log", "-o", "p.html", "a", "b.log", "--", "-c"},
+         {"b.log", "a", "b.log", "-c"},
+         "p.html",
+         "-"},  // any number of logs, in order, repeats too (the run refuses them)
     };
     for (const OptionsCase& c : cases) {
         const HtmlOptions options = parse(c.args);
         SCOPED_TRACE(testing::PrintToString(c.args));
         EXPECT_EQ(options.action, HtmlAction::write_page) << options.problem;
-        EXPECT_EQ(options.log_path, c.log_path);
+        EXPECT_EQ(options.log_paths, c.log_paths);
         EXPECT_EQ(options.output_given ? options.output_path : "-", c.output_path);
         EXPECT_EQ(options.settings_given ? options.settings_path : "-", c.settings_path);
     }
@@ -65,7 +69,6 @@ TEST(HtmlOptionsTest, ScanStopsAtHelpVersionAndErrors)
     EXPECT_EQ(parse({"--out=p.html"}).problem, "unknown option '--out'");
     EXPECT_EQ(parse({"--version=1"}).problem, "option '--version' takes no argument");
     EXPECT_EQ(parse({"--settings"}).problem, "option '--settings' needs an argument");
-    EXPECT_EQ(parse({"a", "b", "c"}).problem, "more than one log: 'b'");
 }
 
 TEST(HtmlOptionsTest, ThresholdsInVoltsAndTheCsvTable)
@@ -73,14 +76,14 @@ TEST(HtmlOptionsTest, ThresholdsInVoltsAndTheCsvTable)
     const HtmlOptions defaults = parse({});
     EXPECT_EQ(defaults.csv, CsvTable::none);
     EXPECT_EQ(defaults.thresholds.main_rise, 250);
-    EXPECT_EQ(defaults.thresholds.sub_rise, 80);
+    EXPECT_EQ(defaults.thresholds.sub_rise, kNoSubRise);
     EXPECT_EQ(defaults.thresholds.main_low, 5600);
     EXPECT_EQ(defaults.thresholds.sub_low, 2900);
 
     const HtmlOptions options = parse({"--charge-rise", "0.1", "--sub-rise=.125", "x.log",
                                        "--low-main", "6", "--low-sub=2.95", "--csv", "charges"});
     EXPECT_EQ(options.action, HtmlAction::write_page) << options.problem;
-    EXPECT_EQ(options.log_path, "x.log");
+    EXPECT_EQ(options.log_paths, std::vector<std::string>{"x.log"});
     EXPECT_EQ(options.thresholds.main_rise, 100);
     EXPECT_EQ(options.thresholds.sub_rise, 125);
     EXPECT_EQ(options.thresholds.main_low, 6000);
@@ -125,7 +128,7 @@ TEST(HtmlOptionsTest, RangeDates)
     EXPECT_TRUE(both.range.has_from && both.range.has_to);
     EXPECT_EQ(date_key(both.range.from), date_key({1997, 5, 12}));
     EXPECT_EQ(date_key(both.range.to), date_key({1998, 2, 3}));
-    EXPECT_EQ(both.log_path, "x.log");
+    EXPECT_EQ(both.log_paths, std::vector<std::string>{"x.log"});
     const HtmlOptions leap = parse({"--to", "2000-02-29"});
     EXPECT_FALSE(leap.range.has_from);
     EXPECT_EQ(date_key(leap.range.to), date_key({2000, 2, 29}));

@@ -112,7 +112,8 @@ TEST(PageChargesTest, EachWarningExactlyWhenItsConditionHolds)
             captured([&](Output& out) { put_battery_warnings(out, history, window); });
         EXPECT_EQ(count_of(html, "<p class=\"warning\">"), c.warnings.size()) << html;
         for (const std::string& warning : c.warnings)
-            EXPECT_NE(html.find("<span class=\"en\" lang=\"en\">" + warning + "</span>"), std::string::npos)
+            EXPECT_NE(html.find("<span class=\"en\" lang=\"en\">" + warning + "</span>"),
+                      std::string::npos)
                 << html;
     }
     // The thresholds are the user's.
@@ -163,9 +164,10 @@ TEST(PageChargesTest, DataAddressesDecodeToTheCsvFiles)
                                .serial = static_cast<std::uint8_t>(d)});
         std::string log = log_of(records);
         WindowSettings window = window_of(8, 17, 5);
-        DayList list;
-        merge_log_records(list, reinterpret_cast<const std::uint8_t*>(log.data()), records.size(),
-                          window);
+        DayFolder folder;
+        merge_log_records(folder, reinterpret_cast<const std::uint8_t*>(log.data()), records.size(),
+                          column_table(window));
+        const DayList& list = folder.list;
         std::vector<MonthFigures> months;
         BatteryHistory history = history_of(records);
         CsvInput input = {list, months, periods_in(history.charges, {}), window};

@@ -135,8 +135,8 @@ TEST_F(HtmlPageTest, SectionsTablesAndCharts)
     std::vector<std::string> ids;
     for (const GumboNode* section : find_all(page.root(), "section"))
         ids.push_back(attribute(section, "id"));
-    EXPECT_EQ(ids, (std::vector<std::string>{"summary", "battery", "charges", "daily-use", "hours",
-                                             "months", "days"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"summary", "battery", "charges", "wear", "daily-use",
+                                             "hours", "months", "days"}));
     const std::vector<const GumboNode*> tables = find_all(page.root(), "table");
     EXPECT_GE(tables.size(), 3u);
     for (const GumboNode* table : tables) {
@@ -148,7 +148,7 @@ TEST_F(HtmlPageTest, SectionsTablesAndCharts)
     for (const GumboNode* svg : find_all(page.root(), "svg")) {
         if (has_class(svg, "plot"))
             continue;  // a battery panel's inner plot
-        if (has_class(svg, "swatch") || has_class(svg, "volts-scale")) {
+        if (has_class(svg, "swatch") || has_class(svg, "scale-strip")) {
             // A key's swatch, or the volts labels kept in view: drawing alone.
             EXPECT_EQ(attribute(svg, "aria-hidden"), "true");
             EXPECT_FALSE(has_attribute(svg, "role"));
@@ -162,9 +162,9 @@ TEST_F(HtmlPageTest, SectionsTablesAndCharts)
         EXPECT_EQ(text_of(titles[0]), attribute(svg, "aria-label"));
         EXPECT_GT(attribute(svg, "aria-label").size(), 10u);
     }
-    // Two battery panels, the hours of the two charges, one heat map year,
-    // the slot grid and the bars.
-    EXPECT_EQ(charts, 6u);
+    // Two battery panels, the hours of the two charges, the two wear panels
+    // of the complete one, one heat map year, the slot grid and the bars.
+    EXPECT_EQ(charts, 8u);
     // Nothing that would leave the page.
     EXPECT_EQ(find_first(page.root(), "script"), nullptr);
     EXPECT_EQ(find_first(page.root(), "link"), nullptr);
@@ -196,10 +196,10 @@ TEST_F(HtmlPageTest, LandmarksNamesAndLanguages)
         EXPECT_GT(attribute(box, "aria-label").size(), 4u);
         names.push_back(attribute(box, "aria-label"));
     }
-    // The battery panels, the charges' bars and table, the sub batteries, the
-    // heat map, the slot grid, the bars of the hours and their table, the
-    // months, the days and the totals.
-    EXPECT_EQ(names.size(), 11u);
+    // The battery panels, the wear's charts and table, the charges' bars and
+    // table, the sub batteries, the heat map, the slot grid, the bars of the
+    // hours and their table, the months, the days and the totals.
+    EXPECT_EQ(names.size(), 13u);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "two named alike";
 
@@ -253,7 +253,10 @@ TEST_F(HtmlPageTest, SummaryOfTheLog)
     EXPECT_EQ(texts_of(find_all(summary, "dd")),
               (std::vector<std::string>{"c:\\battlog.log", "1997/05/14", "1997/06/30", "3", "10",
                                         "8:00〜17:59", "5 分", "約 0 時間 50 分 (50 分)",
-                                        "約 1 分 40 秒 (100 秒)"}));
+                                        "約 1 分 40 秒 (100 秒)",
+                                        "完了した充電が少なすぎます (最後の 5 回と最初の 1 年に 3 "
+                                        "回以上必要) too few complete charges: 3 or more are "
+                                        "needed, among the last 5 and in the first year"}));
 }
 
 // The slot grid's rows stand at their dates, one row height a day, with the

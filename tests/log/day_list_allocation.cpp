@@ -16,13 +16,14 @@
 namespace {
 
 const WindowSettings kWindow = window_of(8, 17, 5);
+const ColumnTable kColumns = column_table(kWindow);  // made before any allocation fails
 
-// More dates than a block of days holds, two records each: the days and
-// their keys take a second block, the index grows several times.
+// Thousands of dates, two records each: the days and their keys take many
+// blocks, the index grows several times.
 std::string log_of_many_days()
 {
     std::vector<LogRecordFields> records;
-    for (int n = 0; n < static_cast<int>(kItemsABlock) + 100; ++n) {
+    for (int n = 0; n < 4196; ++n) {
         LogRecordFields r{
             .year = 1997 + n / 336, .month = n / 28 % 12 + 1, .day = n % 28 + 1, .hour = 9};
         records.push_back(r);
@@ -33,22 +34,22 @@ std::string log_of_many_days()
     return log_of(records);
 }
 
-std::size_t merge_all(DayList& list, const std::string& log, std::size_t from)
+std::size_t merge_all(DayFolder& list, const std::string& log, std::size_t from)
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(log.data());
     std::size_t records = log.size() / kLogRecordSize;
-    return from + merge_log_records(list, bytes + from * kLogRecordSize, records - from, kWindow);
+    return from + merge_log_records(list, bytes + from * kLogRecordSize, records - from, kColumns);
 }
 
-void expect_whole(const DayList& list)
+void expect_whole(const DayFolder& list)
 {
-    for (std::size_t day = 0; day < list.days.size(); ++day)
+    for (std::size_t day = 0; day < list.list.days.size(); ++day)
         ASSERT_GE(index_probes(list, day), 1u) << "day " << day;
     std::size_t indexed = 0;
     for (std::uint8_t tag : list.index_tags)
         indexed += tag != 0;
-    ASSERT_EQ(indexed, list.days.size());
-    ASSERT_EQ(list.keys.size(), list.days.size());
+    ASSERT_EQ(indexed, list.list.days.size());
+    ASSERT_EQ(list.keys.size(), list.list.days.size());
 }
 
 }  // namespace
@@ -56,20 +57,22 @@ void expect_whole(const DayList& list)
 TEST(DayListAllocation, EveryFailingAllocationLeavesAWholeList)
 {
     const std::string log = log_of_many_days();
-    DayList expected;
-    ASSERT_EQ(merge_all(expected, log, 0), log.size() / kLogRecordSize);
+    DayFolder folded;
+    ASSERT_EQ(merge_all(folded, log, 0), log.size() / kLogRecordSize);
+    const DayList& expected = folded.list;
 
     for (long n = 1;; ++n) {
         SCOPED_TRACE("allocation " + std::to_string(n));
-        DayList list;
+        DayFolder folder;
         start_failing_new(n);
-        std::size_t taken = merge_all(list, log, 0);
+        std::size_t taken = merge_all(folder, log, 0);
         bool failed = failing_new_failed();
         stop_failing_new();
         if (!failed)
             break;
-        expect_whole(list);
-        ASSERT_EQ(merge_all(list, log, taken), log.size() / kLogRecordSize);
+        expect_whole(folder);
+        ASSERT_EQ(merge_all(folder, log, taken), log.size() / kLogRecordSize);
+        const DayList& list = folder.list;
         ASSERT_EQ(list.days.size(), expected.days.size());
         for (std::size_t day = 0; day < list.days.size(); ++day) {
             EXPECT_EQ(date_key(list.days[day].date), date_key(expected.days[day].date));

@@ -56,14 +56,14 @@ RecordFields on(int year, int month, int day)
     return r;
 }
 
-void merge(DayList& list, const RecordFields& r, const WindowSettings& window = k8to17)
+void merge(DayFolder& list, const RecordFields& r, const WindowSettings& window = k8to17)
 {
     ASSERT_TRUE(merge_day_entry(list, record_of(r), window));
 }
 
-DayList list_of(const std::vector<RecordFields>& records, const WindowSettings& window = k8to17)
+DayFolder list_of(const std::vector<RecordFields>& records, const WindowSettings& window = k8to17)
 {
-    DayList list;
+    DayFolder list;
     for (const RecordFields& r : records)
         merge(list, r, window);
     return list;
@@ -181,20 +181,19 @@ TEST(SlotOfTime, EveryMinuteOfEveryWindow)
     }
 }
 
-// The table that a long log's records find their column in is slot_of_time
-// of the bytes' BCD values, for every pair of bytes in every window.
+// The column table that a long log's records find their column in is
+// slot_of_time of the bytes' BCD values, for every pair of bytes in every
+// window.
 TEST(SlotOfTime, ColumnTableOfEveryWindowEqualsTheRule)
 {
-    const std::uint8_t record[kLogRecordSize] = {0x19, 0x97, 0x04, 0x02};
     for (int start = 0; start < 24; ++start) {
         for (int end = start; end < 24; ++end) {
             const WindowSettings window = window_of(start, end, 5);
-            DayList list;
-            ASSERT_EQ(merge_log_records(list, record, 1, window), 1u);
-            ASSERT_EQ(list.column_of_time_bytes.size(), 256u * 256u);
+            const ColumnTable table = column_table(window);
             for (int hour = 0; hour < 256; ++hour)
                 for (int minute = 0; minute < 256; ++minute)
-                    ASSERT_EQ(list.column_of_time_bytes[time_bytes(hour, minute)],
+                    ASSERT_EQ(table.of_time_bytes[time_bytes(static_cast<std::uint8_t>(hour),
+                                                             static_cast<std::uint8_t>(minute))],
                               slot_of_time(bcd_value(static_cast<std::uint8_t>(hour)),
                                            bcd_value(static_cast<std::uint8_t>(minute)), window))
                         << "window " << start << "-" << end << " at bytes " << hour << ","
@@ -206,9 +205,9 @@ TEST(SlotOfTime, ColumnTableOfEveryWindowEqualsTheRule)
 TEST(MergeDayEntry, FirstRecordBecomesTheList)
 {
     RecordFields r = at(9, 40, 3);
-    DayList list = list_of({r});
-    ASSERT_EQ(list.days.size(), 1u);
-    const DayEntry& day = list.days[0];
+    DayFolder list = list_of({r});
+    ASSERT_EQ(list.list.days.size(), 1u);
+    const DayEntry& day = list.list.days[0];
     EXPECT_EQ(date_of(day.date), "1997-4-2");
     EXPECT_EQ(day.battery.main_average, 2600);
     EXPECT_EQ(day.battery.sub_average, 3000);
@@ -223,47 +222,47 @@ TEST(MergeDayEntry, EveryNewDateStartsAnIdleChartOfTheWindowsWidth)
 {
     for (int hours = 1; hours <= 24; ++hours) {
         const WindowSettings window = window_of(0, hours - 1, 5);
-        DayList list = list_of({on(1997, 4, 2), on(1997, 4, 3)}, window);
-        ASSERT_EQ(list.days.size(), 2u);
-        EXPECT_EQ(chart_of(list.days[0], kMaxChartWidth), std::string(kMaxChartWidth, '.'))
+        DayFolder list = list_of({on(1997, 4, 2), on(1997, 4, 3)}, window);
+        ASSERT_EQ(list.list.days.size(), 2u);
+        EXPECT_EQ(chart_of(list.list.days[0], kMaxChartWidth), std::string(kMaxChartWidth, '.'))
             << hours << " hours";
-        EXPECT_EQ(chart_of(list.days[1], kMaxChartWidth), std::string(kMaxChartWidth, '.'))
+        EXPECT_EQ(chart_of(list.list.days[1], kMaxChartWidth), std::string(kMaxChartWidth, '.'))
             << hours << " hours";
     }
 }
 
 TEST(MergeDayEntry, DaysStandInTheOrderTheirDatesFirstOccur)
 {
-    DayList list = list_of({on(1997, 4, 3), on(1997, 4, 1), on(1997, 4, 3), on(1997, 4, 2),
+    DayFolder list = list_of({on(1997, 4, 3), on(1997, 4, 1), on(1997, 4, 3), on(1997, 4, 2),
                             on(1997, 4, 1), on(1997, 4, 3)});
-    ASSERT_EQ(list.days.size(), 3u);
-    EXPECT_EQ(date_of(list.days[0].date), "1997-4-3");
-    EXPECT_EQ(date_of(list.days[1].date), "1997-4-1");
-    EXPECT_EQ(date_of(list.days[2].date), "1997-4-2");
-    EXPECT_EQ(list.days[0].record_count, 3);
-    EXPECT_EQ(list.days[1].record_count, 2);
-    EXPECT_EQ(list.days[2].record_count, 1);
+    ASSERT_EQ(list.list.days.size(), 3u);
+    EXPECT_EQ(date_of(list.list.days[0].date), "1997-4-3");
+    EXPECT_EQ(date_of(list.list.days[1].date), "1997-4-1");
+    EXPECT_EQ(date_of(list.list.days[2].date), "1997-4-2");
+    EXPECT_EQ(list.list.days[0].record_count, 3);
+    EXPECT_EQ(list.list.days[1].record_count, 2);
+    EXPECT_EQ(list.list.days[2].record_count, 1);
 }
 
 // Dates that share a month and day, or that a packed number could confuse
 // (month 1 day 101 against month 2 day 1), are different days.
 TEST(MergeDayEntry, EveryPartOfTheDateCounts)
 {
-    DayList list =
+    DayFolder list =
         list_of({on(1997, 1, 1), on(1998, 1, 1), on(1997, 1, 2), on(1997, 2, 1), on(1997, 1, 101),
                  on(1996, 101, 1), on(1997, 0, 0), on(16665, 165, 165), on(1998, 1, 1)});
-    ASSERT_EQ(list.days.size(), 8u);
+    ASSERT_EQ(list.list.days.size(), 8u);
     const char* expected[] = {"1997-1-1",   "1998-1-1",   "1997-1-2", "1997-2-1",
                               "1997-1-101", "1996-101-1", "1997-0-0", "16665-165-165"};
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(date_of(list.days[i].date), expected[i]);
-    EXPECT_EQ(list.days[1].record_count, 2);
+        EXPECT_EQ(date_of(list.list.days[i].date), expected[i]);
+    EXPECT_EQ(list.list.days[1].record_count, 2);
 }
 
 TEST(MergeDayEntry, LaterRecordsMarkTheirSlots)
 {
-    DayList list = list_of({at(8, 0), at(9, 40), at(9, 50, 2), at(17, 59), at(8, 0, 1)});
-    EXPECT_EQ(chart_of(list.days[0]), chart_with(60, {{0, 'O'}, {10, '*'}, {11, 'O'}, {59, '*'}}));
+    DayFolder list = list_of({at(8, 0), at(9, 40), at(9, 50, 2), at(17, 59), at(8, 0, 1)});
+    EXPECT_EQ(chart_of(list.list.days[0]), chart_with(60, {{0, 'O'}, {10, '*'}, {11, 'O'}, {59, '*'}}));
 }
 
 TEST(MergeDayEntry, RecordsOutsideTheWindowAreCountedButMarkNothing)
@@ -274,8 +273,8 @@ TEST(MergeDayEntry, RecordsOutsideTheWindowAreCountedButMarkNothing)
     after.main_average = 2620;
     RecordFields malformed = at(99, 99, 1);
     malformed.main_average = 2630;
-    DayList list = list_of({at(9, 0), before, after, malformed});
-    const DayEntry& day = list.days[0];
+    DayFolder list = list_of({at(9, 0), before, after, malformed});
+    const DayEntry& day = list.list.days[0];
     EXPECT_EQ(chart_of(day), chart_with(60, {}));
     EXPECT_EQ(day.record_count, 4);
     EXPECT_EQ(day.serial_units, 4);
@@ -296,8 +295,8 @@ TEST(MergeDayEntry, LastRecordOfASlotDecidesItsMark)
         std::vector<RecordFields> records = {at(8, 0, 5)};
         for (int units : c.serial_units)
             records.push_back(at(9, 40, units));
-        DayList list = list_of(records);
-        EXPECT_EQ(chart_of(list.days[0]), chart_with(60, {{10, c.mark}}))
+        DayFolder list = list_of(records);
+        EXPECT_EQ(chart_of(list.list.days[0]), chart_with(60, {{10, c.mark}}))
             << c.serial_units.size() << " records";
     }
 }
@@ -317,17 +316,17 @@ TEST(MergeDayEntry, RunningMeansTruncateEachStep)
         {{32767, -32768}, {32767, 0}},
     };
     for (const Case& c : cases) {
-        DayList list;
+        DayFolder list;
         for (std::size_t i = 0; i < c.averages.size(); ++i) {
             RecordFields r = at(9, static_cast<int>(i));
             r.main_average = c.averages[i];
             r.sub_average = c.averages[i];
             merge(list, r);
-            EXPECT_EQ(list.days[0].battery.main_average, c.means[i])
+            EXPECT_EQ(list.list.days[0].battery.main_average, c.means[i])
                 << "record " << i << " of " << c.averages[0];
-            EXPECT_EQ(list.days[0].battery.sub_average, c.means[i])
+            EXPECT_EQ(list.list.days[0].battery.sub_average, c.means[i])
                 << "record " << i << " of " << c.averages[0];
-            EXPECT_EQ(list.days[0].record_count, static_cast<std::int64_t>(i + 1));
+            EXPECT_EQ(list.list.days[0].record_count, static_cast<std::int64_t>(i + 1));
         }
     }
 }
@@ -340,9 +339,9 @@ TEST(MergeDayEntry, MainAndSubMeansAreKeptApart)
     RecordFields second = at(9, 10);
     second.main_average = 6400;
     second.sub_average = 2900;
-    DayList list = list_of({first, second});
-    EXPECT_EQ(list.days[0].battery.main_average, 6450);
-    EXPECT_EQ(list.days[0].battery.sub_average, 2950);
+    DayFolder list = list_of({first, second});
+    EXPECT_EQ(list.list.days[0].battery.main_average, 6450);
+    EXPECT_EQ(list.list.days[0].battery.sub_average, 2950);
 }
 
 // Long days of averages near the mean, far from it and of either sign, each
@@ -352,7 +351,7 @@ TEST(MergeDayEntry, RunningMeansOfLongDaysFollowTheFormula)
     const int patterns[][4] = {{2600, 2601, 2599, 2600}, {2600, 2700, 2500, 2600}, {0, 1, 0, 2},
                                {-5, 3, -7, 4},           {32760, 0, -32760, 100},  {1, 0, 0, 0}};
     for (const auto& pattern : patterns) {
-        DayList list;
+        DayFolder list;
         std::int64_t mean = 0;
         for (int n = 0; n < 3000; ++n) {
             const int value = pattern[n % 4] + (n % 7 == 0 ? n % 13 - 6 : 0);
@@ -360,7 +359,7 @@ TEST(MergeDayEntry, RunningMeansOfLongDaysFollowTheFormula)
             r.main_average = value;
             merge(list, r);
             mean = n == 0 ? value : static_cast<std::int16_t>((mean * n + value) / (n + 1));
-            ASSERT_EQ(list.days[0].battery.main_average, mean)
+            ASSERT_EQ(list.list.days[0].battery.main_average, mean)
                 << "record " << n << " of pattern " << pattern[0];
         }
     }
@@ -383,48 +382,48 @@ TEST(MergeDayEntry, HighestAndLowestReadings)
     inside.main_lowest = 265;
     inside.sub_highest = 310;
     inside.sub_lowest = 280;
-    DayList list = list_of({first, wider});
-    EXPECT_EQ(list.days[0].battery.main_highest, 270);
-    EXPECT_EQ(list.days[0].battery.main_lowest, 262);
-    EXPECT_EQ(list.days[0].battery.sub_highest, 300);
-    EXPECT_EQ(list.days[0].battery.sub_lowest, 290);
+    DayFolder list = list_of({first, wider});
+    EXPECT_EQ(list.list.days[0].battery.main_highest, 270);
+    EXPECT_EQ(list.list.days[0].battery.main_lowest, 262);
+    EXPECT_EQ(list.list.days[0].battery.sub_highest, 300);
+    EXPECT_EQ(list.list.days[0].battery.sub_lowest, 290);
     merge(list, inside);
-    EXPECT_EQ(list.days[0].battery.main_highest, 270);
-    EXPECT_EQ(list.days[0].battery.main_lowest, 262);
-    EXPECT_EQ(list.days[0].battery.sub_highest, 310);
-    EXPECT_EQ(list.days[0].battery.sub_lowest, 280);
+    EXPECT_EQ(list.list.days[0].battery.main_highest, 270);
+    EXPECT_EQ(list.list.days[0].battery.main_lowest, 262);
+    EXPECT_EQ(list.list.days[0].battery.sub_highest, 310);
+    EXPECT_EQ(list.list.days[0].battery.sub_lowest, 280);
 }
 
 TEST(MergeDayEntry, SerialUnitsAddUpAndMarkTheSlot)
 {
-    DayList list = list_of({at(8, 0, 3), at(9, 40, 2)});
-    EXPECT_EQ(list.days[0].serial_units, 5);
-    EXPECT_EQ(chart_of(list.days[0]), chart_with(60, {{10, 'O'}}));
+    DayFolder list = list_of({at(8, 0, 3), at(9, 40, 2)});
+    EXPECT_EQ(list.list.days[0].serial_units, 5);
+    EXPECT_EQ(chart_of(list.list.days[0]), chart_with(60, {{10, 'O'}}));
 }
 
 TEST(MergeDayEntry, CountsDoNotWrapAtSixteenBits)
 {
-    DayList list;
+    DayFolder list;
     for (int i = 0; i < 40000; ++i)
         merge(list, at(9, i % 60, 30));
-    EXPECT_EQ(list.days[0].record_count, 40000);
-    EXPECT_EQ(list.days[0].serial_units, 1200000);
+    EXPECT_EQ(list.list.days[0].record_count, 40000);
+    EXPECT_EQ(list.list.days[0].serial_units, 1200000);
 }
 
 TEST(MergeDayEntry, MalformedTimesMarkTheirFormulasColumn)
 {
-    DayList list = list_of({at(9, 0), at(7, 165), at(8, 99, 1), at(9, 10), at(17, 60, 1)});
-    EXPECT_EQ(chart_of(list.days[0]), chart_with(60, {{7, '*'}, {9, 'O'}, {10, '*'}}));
-    EXPECT_EQ(list.days[0].record_count, 5u);
+    DayFolder list = list_of({at(9, 0), at(7, 165), at(8, 99, 1), at(9, 10), at(17, 60, 1)});
+    EXPECT_EQ(chart_of(list.list.days[0]), chart_with(60, {{7, '*'}, {9, 'O'}, {10, '*'}}));
+    EXPECT_EQ(list.list.days[0].record_count, 5u);
 }
 
 TEST(MergeDayEntry, ShortWindowsMarkEveryMinuteInsideTheirHour)
 {
     const WindowSettings one_hour = window_of(8, 8, 5);  // 72 columns of 50 seconds
-    DayList list =
+    DayFolder list =
         list_of({at(8, 0), at(8, 0), at(8, 30, 1), at(8, 59), at(9, 0), at(7, 59)}, one_hour);
-    EXPECT_EQ(chart_of(list.days[0], 72), chart_with(72, {{0, '*'}, {36, 'O'}, {70, '*'}}));
-    EXPECT_EQ(list.days[0].record_count, 6);
+    EXPECT_EQ(chart_of(list.list.days[0], 72), chart_with(72, {{0, '*'}, {36, 'O'}, {70, '*'}}));
+    EXPECT_EQ(list.list.days[0].record_count, 6);
 }
 
 // Dates scattered through a log of thousands of days each find their own day,
@@ -433,7 +432,7 @@ TEST(MergeDayEntry, ScatteredDatesAmongThousandsOfDays)
 {
     constexpr int kDays = 5000;
     auto date = [](int i) { return on(1900 + i / 372, 1 + i % 372 / 31, 1 + i % 31); };
-    DayList list;
+    DayFolder list;
     for (int i = 0; i < kDays; ++i)
         merge(list, date(i));
     for (int n = 0; n < kDays; ++n) {
@@ -444,9 +443,9 @@ TEST(MergeDayEntry, ScatteredDatesAmongThousandsOfDays)
         r.serial_units = i % 2;
         merge(list, r);
     }
-    ASSERT_EQ(list.days.size(), static_cast<std::size_t>(kDays));
+    ASSERT_EQ(list.list.days.size(), static_cast<std::size_t>(kDays));
     for (int i = 0; i < kDays; ++i) {
-        const DayEntry& day = list.days[i];
+        const DayEntry& day = list.list.days[i];
         ASSERT_EQ(date_of(day.date), date_of(record_of(date(i)).date)) << "day " << i;
         ASSERT_EQ(day.record_count, 2) << "day " << i;
         ASSERT_EQ(day.serial_units, i % 2) << "day " << i;
@@ -459,10 +458,10 @@ TEST(MergeDayEntry, AlternatingDatesFoldIntoTheirOwnDays)
     std::vector<RecordFields> records;
     for (int i = 0; i < 100; ++i)
         records.push_back(on(1997, 4, 2 + i % 2));
-    DayList list = list_of(records);
-    ASSERT_EQ(list.days.size(), 2u);
-    EXPECT_EQ(list.days[0].record_count, 50);
-    EXPECT_EQ(list.days[1].record_count, 50);
+    DayFolder list = list_of(records);
+    ASSERT_EQ(list.list.days.size(), 2u);
+    EXPECT_EQ(list.list.days[0].record_count, 50);
+    EXPECT_EQ(list.list.days[1].record_count, 50);
 }
 
 namespace {
@@ -476,23 +475,23 @@ struct ProbeCounts {
 // search for each day looks at.
 ProbeCounts probe_counts_of(const std::vector<Date>& dates)
 {
-    DayList list;
+    DayFolder list;
     for (const Date& date : dates) {
         DecodedRecord record = record_of(on(date.year, date.month, date.day));
         EXPECT_TRUE(merge_day_entry(list, record, k8to17));
     }
-    EXPECT_EQ(list.days.size(), dates.size());
+    EXPECT_EQ(list.list.days.size(), dates.size());
     ProbeCounts counts;
     std::size_t total = 0;
     std::size_t unfound = 0;
-    for (std::size_t day = 0; day < list.days.size(); ++day) {
+    for (std::size_t day = 0; day < list.list.days.size(); ++day) {
         std::size_t probes = index_probes(list, day);
         counts.longest = std::max(counts.longest, probes);
         total += probes;
         unfound += probes == 0;
     }
     EXPECT_EQ(unfound, 0u) << "days the index lost while it grew";
-    counts.mean = static_cast<double>(total) / static_cast<double>(list.days.size());
+    counts.mean = static_cast<double>(total) / static_cast<double>(list.list.days.size());
     return counts;
 }
 

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,12 +24,12 @@ const WindowSettings kWindows[] = {
 // The list as the records make it one by one: each decoded, then merged.
 DayList merged_one_by_one(const std::string& log, const WindowSettings& window)
 {
-    DayList list;
+    DayFolder list;
     for (std::size_t at = 0; at + kLogRecordSize <= log.size(); at += kLogRecordSize)
         EXPECT_TRUE(merge_day_entry(
             list, decode_log_record(reinterpret_cast<const std::uint8_t*>(log.data() + at)),
             window));
-    return list;
+    return std::move(list.list);
 }
 
 // The list as merge_log_records makes it from blocks of the given sizes (in
@@ -36,17 +37,17 @@ DayList merged_one_by_one(const std::string& log, const WindowSettings& window)
 DayList merged_in_blocks(const std::string& log, const std::vector<std::size_t>& blocks,
                          const WindowSettings& window)
 {
-    DayList list;
+    DayFolder list;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(log.data());
     std::size_t records = log.size() / kLogRecordSize, at = 0;
     for (std::size_t block : blocks) {
         std::size_t count = std::min(block, records - at);
-        EXPECT_EQ(merge_log_records(list, bytes + at * kLogRecordSize, count, window), count);
+        EXPECT_EQ(merge_log_records(list, bytes + at * kLogRecordSize, count, column_table(window)), count);
         at += count;
     }
-    EXPECT_EQ(merge_log_records(list, bytes + at * kLogRecordSize, records - at, window),
+    EXPECT_EQ(merge_log_records(list, bytes + at * kLogRecordSize, records - at, column_table(window)),
               records - at);
-    return list;
+    return std::move(list.list);
 }
 
 void expect_same_days(const DayList& expected, const DayList& actual)
@@ -121,9 +122,9 @@ std::string random_log(std::mt19937& random, int records)
 
 TEST(MergeLogRecords, AnEmptyBlockTakesNothing)
 {
-    DayList list;
-    EXPECT_EQ(merge_log_records(list, nullptr, 0, kWindows[0]), 0u);
-    EXPECT_TRUE(list.days.empty());
+    DayFolder list;
+    EXPECT_EQ(merge_log_records(list, nullptr, 0, column_table(kWindows[0])), 0u);
+    EXPECT_TRUE(list.list.days.empty());
 }
 
 TEST(MergeLogRecords, ALongDayEqualsMergingOneByOne)

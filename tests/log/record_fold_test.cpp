@@ -4,18 +4,17 @@
 // stretches) comes out as one pass over the records gives it. Also when
 // stretches share dates, and the days are merged again record by record.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
-
-#ifdef __linux__
-#include <sched.h>
-#endif
 
 #include "log/log_file.h"
 #include "log/record.h"
@@ -23,6 +22,14 @@
 #include "support/log_builder.h"
 
 namespace {
+
+// A log file of this test process's own, so that test runs side by side
+// (the presets' builds, several checkouts) never share one.
+std::string temp_log_path(const std::string& name)
+{
+    const std::string file = name + "-" + std::to_string(getpid()) + ".log";
+    return (std::filesystem::temp_directory_path() / file).string();
+}
 
 // Records taken, and the records whose main average rises by more than
 // 100 mV over the record before (the first record of a log counts as one).
@@ -36,9 +43,8 @@ struct Rises {
 
 constexpr int kRise = 100;
 
-void take(void* part, const std::uint8_t* records, std::size_t count)
+void take(Rises& r, const std::uint8_t* records, std::size_t count)
 {
-    auto& r = *static_cast<Rises*>(part);
     for (std::size_t i = 0; i < count; ++i) {
         std::int16_t average = decode_log_record(records + i * kLogRecordSize).battery.main_average;
         if (!r.any || average - r.last > kRise)
@@ -65,21 +71,31 @@ void merge_part(Rises& w, const Rises& p)
     w.last = p.last;
 }
 
-void merge(void* whole, void* const* parts, std::size_t count)
+// The fold of rises into `whole`, its parts in `parts`.
+RecordFold rises_fold(Rises& whole, std::vector<Rises>& parts)
 {
-    for (std::size_t k = 0; k < count; ++k)
-        merge_part(*static_cast<Rises*>(whole), *static_cast<const Rises*>(parts[k]));
+    return {
+        [&](std::size_t count) { parts.assign(count, Rises{}); },
+        [&](std::size_t part, const std::uint8_t* records, std::size_t count) {
+            take(part == 0 ? whole : parts[part - 1], records, count);
+        },
+        [&] {
+            for (const Rises& part : parts)
+                merge_part(whole, part);
+            parts.clear();
+        },
+        [&] {
+            parts.clear();
+            whole = Rises{};
+        },
+    };
 }
-
-void* new_part(void*) { return new Rises; }
-void free_part(void* part) { delete static_cast<Rises*>(part); }
-void clear(void* whole) { *static_cast<Rises*>(whole) = Rises{}; }
 
 // Rises counted in one pass over the log's bytes.
 Rises rises_of(const std::string& log)
 {
     Rises r;
-    take(&r, reinterpret_cast<const std::uint8_t*>(log.data()), log.size() / kLogRecordSize);
+    take(r, reinterpret_cast<const std::uint8_t*>(log.data()), log.size() / kLogRecordSize);
     return r;
 }
 
@@ -103,7 +119,8 @@ std::string random_log(std::mt19937& random, int dates, int runs)
 Rises read_rises(const std::string& path, int threads, std::size_t& days)
 {
     Rises whole;
-    RecordFold fold{&whole, new_part, take, merge, free_part, clear};
+    std::vector<Rises> parts;
+    RecordFold fold = rises_fold(whole, parts);
     DayList list;
     EXPECT_EQ(
         read_log_days(std::fopen(path.c_str(), "rb"), window_of(0, 23, 1), list, threads, &fold),
@@ -116,8 +133,7 @@ Rises read_rises(const std::string& path, int threads, std::size_t& days)
 
 TEST(RecordFold, EveryThreadCountTakesTheRecordsAsOnePass)
 {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "battrep-record-fold.log").string();
+    const std::string path = temp_log_path("battrep-record-fold");
     std::mt19937 random(3);
     for (int dates : {1, 3, 40}) {
         SCOPED_TRACE(std::to_string(dates) + " dates");
@@ -137,21 +153,106 @@ TEST(RecordFold, EveryThreadCountTakesTheRecordsAsOnePass)
     std::filesystem::remove(path);
 }
 
-#ifdef __linux__
-// The reading's threads keep to processors of their own, this one too while
-// it folds: afterwards it may run on every processor it could before.
-TEST(RecordFold, TheReadingThreadGetsItsProcessorsBack)
+namespace {
+
+// The days of a log as a reading on `threads` threads makes them.
+DayList days_read(const std::string& path, int threads)
 {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "battrep-record-fold-cores.log").string();
-    std::mt19937 random(5);
-    std::ofstream(path, std::ios::binary) << random_log(random, 3, 100);
-    cpu_set_t before, after;
-    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
-    std::size_t days = 0;
-    read_rises(path, 2, days);
-    ASSERT_EQ(sched_getaffinity(0, sizeof after, &after), 0);
-    EXPECT_TRUE(CPU_EQUAL(&before, &after));
+    DayList list;
+    EXPECT_EQ(read_log_days(std::fopen(path.c_str(), "rb"), window_of(0, 23, 1), list, threads),
+              LogReading::complete);
+    return list;
+}
+
+void expect_same_days(const DayList& expected, const DayList& actual)
+{
+    ASSERT_EQ(actual.days.size(), expected.days.size());
+    for (std::size_t d = 0; d < expected.days.size(); ++d) {
+        const DayEntry& e = expected.days[d];
+        const DayEntry& a = actual.days[d];
+        EXPECT_EQ(date_key(a.date), date_key(e.date)) << "day " << d;
+        EXPECT_EQ(a.record_count, e.record_count) << "day " << d;
+        EXPECT_EQ(a.serial_units, e.serial_units) << "day " << d;
+        EXPECT_EQ(a.main_average_sum, e.main_average_sum) << "day " << d;
+        EXPECT_EQ(a.battery.main_average, e.battery.main_average) << "day " << d;
+        EXPECT_EQ(a.battery.sub_lowest, e.battery.sub_lowest) << "day " << d;
+        EXPECT_EQ(std::memcmp(a.slot_marks, e.slot_marks, sizeof a.slot_marks), 0) << "day " << d;
+    }
+}
+
+}  // namespace
+
+// Wherever a short log is cut (at every record, and inside the last), its
+// stretches start where they may on 2, 3 and 7 threads: the days and the
+// fold come out as one thread makes them. The log's dates run 1 to 4
+// records, and one date comes back, so that stretches start on the first
+// record of a date, share a date, or find no change of date at all.
+TEST(RecordFold, EveryCutOfAShortLogReadsAsOnePass)
+{
+    const std::string path = temp_log_path("battrep-record-fold-cut");
+    std::vector<LogRecordFields> records;
+    for (int n = 0; n < 12; ++n)
+        for (int i = 0; i <= n % 4; ++i)
+            records.push_back({.year = 1997,
+                               .month = 5,
+                               .day = n == 9 ? 2 : n + 1,
+                               .minute = i * 10,
+                               .main_average = static_cast<std::uint16_t>(6000 + (n * 7 + i) % 5 * 60),
+                               .serial = static_cast<std::uint8_t>(i == 1 ? 0x11 : 0)});
+    const std::string log = log_of(records);
+    for (std::size_t cut = 0; cut <= log.size(); cut += cut % kLogRecordSize == 0 ? 7 : 13) {
+        SCOPED_TRACE("cut at byte " + std::to_string(cut));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << log.substr(0, cut);
+        const DayList expected = days_read(path, 1);
+        const Rises expected_rises = rises_of(log.substr(0, cut / kLogRecordSize * kLogRecordSize));
+        for (int threads : {2, 3, 7}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            expect_same_days(expected, days_read(path, threads));
+            std::size_t days = 0;
+            const Rises r = read_rises(path, threads, days);
+            EXPECT_EQ(r.records, expected_rises.records);
+            EXPECT_EQ(r.rises, expected_rises.rises);
+            EXPECT_EQ(days, expected.days.size());
+        }
+    }
     std::filesystem::remove(path);
 }
-#endif
+
+// Memory that runs out while a later stretch is taken into its part sends
+// the reading back to one thread, which reads the whole log into the whole
+// alone: the days and the fold come out as one pass makes them, on every
+// number of threads, whichever stretch the memory ran out in.
+TEST(RecordFold, MemoryRunningOutOnAStretchReadsTheLogAgainOnOneThread)
+{
+    const std::string path = temp_log_path("battrep-record-fold-memory");
+    std::mt19937 random(11);
+    const std::string log = random_log(random, 40, 400);
+    std::ofstream(path, std::ios::binary) << log;
+    const Rises expected = rises_of(log);
+    const DayList expected_days = days_read(path, 1);
+    for (int threads : {2, 3, 7}) {
+        for (std::size_t failing_part = 1; failing_part <= 3; ++failing_part) {
+            SCOPED_TRACE(std::to_string(threads) + " threads, part " +
+                         std::to_string(failing_part) + " short of memory");
+            Rises whole;
+            std::vector<Rises> parts;
+            RecordFold fold = rises_fold(whole, parts);
+            std::atomic<bool> failed{false};
+            auto take = fold.take;
+            fold.take = [&](std::size_t part, const std::uint8_t* records, std::size_t count) {
+                if (part == failing_part && !failed.exchange(true))
+                    throw std::bad_alloc();
+                take(part, records, count);
+            };
+            DayList list;
+            EXPECT_EQ(read_log_days(std::fopen(path.c_str(), "rb"), window_of(0, 23, 1), list,
+                                    threads, &fold),
+                      LogReading::complete);
+            EXPECT_TRUE(failed.load()) << "the log has no such stretch";
+            EXPECT_EQ(whole.records, expected.records);
+            EXPECT_EQ(whole.rises, expected.rises);
+            expect_same_days(expected_days, list);
+        }
+    }
+    std::filesystem::remove(path);
+}

@@ -204,6 +204,35 @@ TEST_F(FilesTest, BareProgramNameIsFoundThroughPath)
     EXPECT_EQ(own_program_path("nowhere"), "nowhere");
 }
 
+// A folder's logs: files named *.log in any case, not hidden, not folders,
+// in byte order, each joined to the folder as it was written: with "\\" to
+// a drive path, with "/" to any other unless the folder ends with one.
+TEST_F(FilesTest, AFoldersLogsAreItsFilesNamedLog)
+{
+    const fs::path logs = make_folder("logs");
+    for (const char* name :
+         {"b.log", "A.LOG", "c.Log", ".hidden.log", "notes.txt", "log", ".log", "x.logs"})
+        write(logs / name, "");
+    fs::create_directories(logs / "sub.log");
+    fs::create_symlink(logs / "b.log", logs / "link.log");
+    set("BATTREP_DRIVE_D", root_.string());
+    const std::string folder = logs.string();
+    const std::pair<std::string, std::string> joins[] = {{folder, folder + "/"},
+                                                         {folder + "/", folder + "/"},
+                                                         {"d:\\logs", "d:\\logs\\"},
+                                                         {"d:logs\\", "d:logs\\"}};
+    for (const auto& [path, joined] : joins) {
+        SCOPED_TRACE(path);
+        const std::optional<std::vector<std::string>> found = log_files_in(path);
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(*found, (std::vector<std::string>{joined + "A.LOG", joined + "b.log",
+                                                    joined + "c.Log", joined + "link.log"}));
+    }
+    EXPECT_EQ(log_files_in((logs / "b.log").string()), std::nullopt);
+    EXPECT_EQ(log_files_in((root_ / "missing").string()), std::nullopt);
+    EXPECT_EQ(log_files_in(make_folder("empty").string()), std::vector<std::string>{});
+}
+
 // A file:// address names the file whatever its name holds.
 TEST(FileUrl, EveryByteButThePlainOnesIsEscaped)
 {

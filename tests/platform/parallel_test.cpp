@@ -1,55 +1,25 @@
-// Keeping the threads of a reading to processors of their own: the
-// processors are those the thread may use, each once, and a thread kept to
-// one runs there until it is let go to all of them again.
+// Running work on threads: every thread asked for runs it, the calling one
+// among them, and all have returned when run_on_threads does.
 #include "platform/parallel.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
-#include <vector>
+#include <thread>
 
-#ifdef __linux__
-#include <sched.h>
-
-namespace {
-
-cpu_set_t processors_of_this_thread()
+TEST(ParallelTest, WorkRunsOnEveryThreadAskedForAndHasEndedOnReturn)
 {
-    cpu_set_t set;
-    EXPECT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
-    return set;
-}
-
-}  // namespace
-
-TEST(ParallelTest, AThreadKeptToAProcessorRunsThereUntilLetGo)
-{
-    const cpu_set_t allowed = processors_of_this_thread();
-    const std::vector<int> processors = processors_from_here();
-    ASSERT_EQ(processors.size(), static_cast<std::size_t>(CPU_COUNT(&allowed)));
-    EXPECT_EQ(std::set<int>(processors.begin(), processors.end()).size(), processors.size());
-    int drops = 0;  // in order from the first and round: at most one step down
-    for (std::size_t i = 0; i < processors.size(); ++i) {
-        EXPECT_TRUE(CPU_ISSET(processors[i], &allowed)) << processors[i];
-        drops += i > 0 && processors[i] < processors[i - 1];
+    for (int count : {1, 2, 7}) {
+        std::atomic<int> runs{0};
+        std::atomic<int> on_caller{0};
+        const std::thread::id caller = std::this_thread::get_id();
+        int ran = run_on_threads(count, [&] {
+            runs.fetch_add(1);
+            on_caller.fetch_add(std::this_thread::get_id() == caller ? 1 : 0);
+        });
+        EXPECT_EQ(ran, count);
+        EXPECT_EQ(runs.load(), count);
+        EXPECT_EQ(on_caller.load(), 1);
     }
-    EXPECT_LE(drops, 1);
-
-    keep_on_processor(processors.back());
-    EXPECT_EQ(sched_getcpu(), processors.back());
-    cpu_set_t kept = processors_of_this_thread();
-    EXPECT_EQ(CPU_COUNT(&kept), 1);
-
-    run_on_processors(processors);
-    cpu_set_t again = processors_of_this_thread();
-    EXPECT_TRUE(CPU_EQUAL(&again, &allowed));
 }
-
-#else
-
-TEST(ParallelTest, ThreadsAreLeftWhereTheSystemPutsThem)
-{
-    EXPECT_TRUE(processors_from_here().empty());
-}
-
-#endif

@@ -50,6 +50,22 @@ std::string sample_log()
     return log_of(records);
 }
 
+// A log of 12 blocks of records and more, one minute apart over 60 days: a
+// reading on 3 threads cuts it into 12 stretches, too many for the calling
+// thread to fold before the others start.
+std::string long_log()
+{
+    std::vector<LogRecordFields> records;
+    for (int n = 0; n < 80000; ++n)
+        records.push_back({.year = 1997,
+                           .month = n / 1440 / 28 + 1,
+                           .day = n / 1440 % 28 + 1,
+                           .hour = n / 60 % 24,
+                           .minute = n % 60,
+                           .serial = static_cast<std::uint8_t>(n % 7 == 0 ? 0x12 : 0)});
+    return log_of(records);
+}
+
 // The files this process has open (on Windows, not counted: 0).
 long open_descriptors()
 {
@@ -96,6 +112,7 @@ protected:
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "battrep.env", std::ios::binary) << "8,17,5\n";
         std::ofstream(folder / "battrep.log", std::ios::binary) << sample_log();
+        std::ofstream(folder / "long.log", std::ios::binary) << long_log();
         previous = std::filesystem::current_path();
         std::filesystem::current_path(folder);
     }
@@ -108,9 +125,11 @@ protected:
 
     // Runs `program` ("battrep", or "battrep-html" without a mode) in
     // `mode` on the log, its `fail_at`-th allocation failing (or
-    // kCountOnly), standard output captured or lost. Checks that the run
-    // leaves no file open.
-    static RunResult run(const RunOf& program, long fail_at, bool output_lost)
+    // kCountOnly), standard output captured or lost; with `workers_only`,
+    // only the allocations of the reading's other threads count. Checks that
+    // the run leaves no file open.
+    static RunResult run(const RunOf& program, long fail_at, bool output_lost,
+                         bool workers_only = false, const char* log = "battrep.log")
     {
         static Output out, err;  // large buffers, kept off the stack
         RunResult result{-1, {}, {}, 0};
@@ -125,10 +144,13 @@ protected:
         }
         capture_output(err, &result.err);
         const bool html = program.mode == nullptr;
-        const char* battrep_argv[] = {"./battrep", program.mode, "battrep.log"};
-        const char* html_argv[] = {"./battrep-html", "battrep.log"};
+        const char* battrep_argv[] = {"./battrep", program.mode, log};
+        const char* html_argv[] = {"./battrep-html", log};
         const long descriptors = open_descriptors();
-        start_failing_new(fail_at);
+        if (workers_only)
+            start_failing_new_off_this_thread(fail_at);
+        else
+            start_failing_new(fail_at);
         result.status = html ? run_battrep_html(2, html_argv, out, err)
                              : run_battrep(3, battrep_argv, out, err);
         result.allocations = failing_new_count();
@@ -188,6 +210,32 @@ TEST_F(FailingAllocationTest, EveryAllocationOfACapturedRun)
                 }
             }
         }
+}
+
+// Memory that runs out on a reading thread other than the program's own
+// leaves enough for one thread: the log is read again by one, and the run
+// ends whole, at every allocation those threads make. Which thread folds
+// which stretch is the threads' race (on a busy machine the calling thread
+// may fold them all): a run whose other threads make fewer allocations than
+// the n-th runs whole too.
+TEST_F(FailingAllocationTest, MemoryThatRunsOutOnTheReadingThreadsLeavesTheRunWhole)
+{
+    set_threads("3");
+    for (const RunOf& program : kRuns) {
+        if (program.mode != nullptr && std::string(program.mode) == "-3")
+            continue;  // the record listing is read by one thread
+        SCOPED_TRACE(program.name);
+        const RunResult whole = run(program, kCountOnly, false, false, "long.log");
+        ASSERT_EQ(whole.status, 0) << whole.err;
+        const long count = run(program, kCountOnly, false, true, "long.log").allocations;
+        for (long n = 1; n <= count + 1; ++n) {
+            SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(count));
+            const RunResult r = run(program, n, false, true, "long.log");
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.err, "");
+            EXPECT_TRUE(r.out == whole.out) << "the report differs";
+        }
+    }
 }
 
 TEST_F(FailingAllocationTest, EveryAllocationOfARunWhoseOutputIsLost)

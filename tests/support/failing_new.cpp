@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 namespace {
 
@@ -12,14 +13,25 @@ namespace {
 std::atomic<long> allocations = 0;         // since counting began
 std::atomic<long> failing_allocation = 0;  // the one that throws, counting from 1; 0: not counting
 std::atomic<bool> allocation_failed = false;
+// Set before the threads it concerns start, read by them.
+bool off_thread_only = false;
+std::thread::id spared_thread;
 
 }  // namespace
 
 void start_failing_new(long fail_at)
 {
+    off_thread_only = false;
     allocations = 0;
     failing_allocation = fail_at;
     allocation_failed = false;
+}
+
+void start_failing_new_off_this_thread(long fail_at)
+{
+    start_failing_new(fail_at);
+    spared_thread = std::this_thread::get_id();
+    off_thread_only = true;
 }
 
 void stop_failing_new() { failing_allocation = 0; }
@@ -31,7 +43,8 @@ bool failing_new_failed() { return allocation_failed; }
 void* operator new(std::size_t size)
 {
     long failing = failing_allocation;
-    if (failing != 0 && ++allocations == failing) {
+    if (failing != 0 && !(off_thread_only && std::this_thread::get_id() == spared_thread) &&
+        ++allocations == failing) {
         allocation_failed = true;
         throw std::bad_alloc();
     }

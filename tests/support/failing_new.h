@@ -12,6 +12,10 @@
 constexpr long kCountOnly = -1;
 void start_failing_new(long fail_at);
 
+// start_failing_new for the allocations of other threads than this one
+// alone: this thread's are neither counted nor failed.
+void start_failing_new_off_this_thread(long fail_at);
+
 // Stops counting.
 void stop_failing_new();
 

@@ -15,7 +15,8 @@ namespace {
 const std::string kUsage =
     "usage: battrep-genlog [--records N] [--days D] [--interval 1|5] [--seed S]\n"
     "                      [--hours START,END] [--start YYYY-MM-DD] [--distinct-dates]\n"
-    "                      [--date-pattern calendar|month-and-day-values|days-past-31] OUTPUT\n"
+    "                      [--date-pattern calendar|month-and-day-values|days-past-31]\n"
+    "                      [--sub-rises V,V...|none] [--charge-hours H] [--charge-wear W] OUTPUT\n"
     "       battrep-genlog --help\n";
 
 #ifdef _WIN32
@@ -49,7 +50,8 @@ TEST_F(GenlogTest, HelpGoesToStandardOutput)
         EXPECT_TRUE(help_run.out.starts_with(kUsage + "\n")) << help_run.out;
         for (const char* option :
              {"--records N", "--days D", "--interval 1|5", "--seed S", "--hours START,END",
-              "--start YYYY-MM-DD", "--distinct-dates", "--date-pattern P", "-h, --help"})
+              "--start YYYY-MM-DD", "--distinct-dates", "--date-pattern P", "--sub-rises V,V...",
+              "--charge-hours H", "--charge-wear W", "-h, --help"})
             EXPECT_NE(help_run.out.find("\n  " + std::string(option) + " "), std::string::npos)
                 << option;
         EXPECT_FALSE(std::filesystem::exists(sandbox.path("out.log")));
@@ -77,14 +79,17 @@ TEST_P(GenlogUsageTest, UsageGoesToStandardError)
     EXPECT_FALSE(std::filesystem::exists(sandbox.path("out.log")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Genlog, GenlogUsageTest,
-                         testing::Values(UsageCase{"NoOutput", {"--records", "5"}},
-                                         UsageCase{"UnknownOption", {"--help-me", "out.log"}},
-                                         UsageCase{"OptionWithoutValue", {"out.log", "--records"}},
-                                         UsageCase{"HelpAsAValue",
-                                                   {"--records", "--help", "out.log"}},
-                                         UsageCase{"WrongInterval", {"--interval", "2", "out.log"}},
-                                         UsageCase{"TwoOutputs", {"out.log", "other.log"}}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Genlog, GenlogUsageTest,
+    testing::Values(UsageCase{"NoOutput", {"--records", "5"}},
+                    UsageCase{"UnknownOption", {"--help-me", "out.log"}},
+                    UsageCase{"OptionWithoutValue", {"out.log", "--records"}},
+                    UsageCase{"HelpAsAValue", {"--records", "--help", "out.log"}},
+                    UsageCase{"WrongInterval", {"--interval", "2", "out.log"}},
+                    UsageCase{"RiseWithoutAPoint", {"--sub-rises", "0.02,1", "out.log"}},
+                    UsageCase{"RiseOfNothing", {"--sub-rises", "0.0", "out.log"}},
+                    UsageCase{"ChargeOfNoHours", {"--charge-hours", "0", "out.log"}},
+                    UsageCase{"TwoOutputs", {"out.log", "other.log"}}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
