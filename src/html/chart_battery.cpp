@@ -506,7 +506,67 @@ void put_battery_panels(Output& out, const std::vector<PlacedDay>& days, Span sp
     put_battery_panel(out, days, axis, Battery::sub, heading, periods.sub_batteries);
 }
 
+constexpr std::string_view kWeekHead =
+    "<thead>\n<tr><th rowspan=\"2\">週の始め<br><span class=\"en\" lang=\"en\">Week of</span></th>"
+    "<th rowspan=\"2\">日数<br><span class=\"en\" lang=\"en\">Days</span></th>"
+    "<th colspan=\"3\">メインバッテリ <span class=\"en\" lang=\"en\">Main battery (V)</span></th>"
+    "<th colspan=\"3\">サブバッテリ <span class=\"en\" lang=\"en\">Sub battery "
+    "(V)</span></th></tr>\n"
+    "<tr><th title=\"average\">平均</th><th title=\"highest\">最大</th><th "
+    "title=\"lowest\">最小</th><th title=\"average\">平均</th><th title=\"highest\">最大</th><th "
+    "title=\"lowest\">最小</th></tr>\n</thead>\n<tbody>\n";
+
+void put_week_row(Output& out, const Place& week)
+{
+    put_text(out, "<tr><th>");
+    put_date(out, date_of_day_number(week.first));
+    put_text(out, "</th><td>");
+    put_number(out, week.figures.days);
+    BatteryFigures battery = battery_of(week.figures);
+    for (Battery which : {Battery::main, Battery::sub}) {
+        BatteryPoint point = battery_point(battery, which);
+        put_text(out, "</td><td>");
+        put_volts(out, static_cast<std::int16_t>(point.average), VoltsUnit::millivolts);
+        put_text(out, "</td><td>");
+        put_volts(out, static_cast<std::int16_t>(point.highest), VoltsUnit::hundredths);
+        put_text(out, "</td><td>");
+        put_volts(out, static_cast<std::int16_t>(point.lowest), VoltsUnit::hundredths);
+    }
+    put_text(out, "</td></tr>\n");
+}
+
+// The weeks from `first` that begin in its year, as one fold with a table.
+// Returns where it stopped.
+std::size_t put_week_year(Output& out, const std::vector<Place>& weeks, std::size_t first)
+{
+    std::int16_t year = date_of_day_number(weeks[first].first).year;
+    std::size_t end = first;
+    while (end < weeks.size() && date_of_day_number(weeks[end].first).year == year)
+        ++end;
+    put_year_fold_start(out, year, end - first, " 週 weeks", end == weeks.size());
+    put_table_start(out, "week-table", "週ごとの電圧", "Volts by week", year);
+    put_text(out, kWeekHead);
+    for (std::size_t i = first; i < end; ++i)
+        put_week_row(out, weeks[i]);
+    put_text(out, "</tbody>\n</table></div>\n</details>\n");
+    return end;
+}
+
 }  // namespace
+
+void put_battery_week_table(Output& out, const PlacedDays& placed)
+{
+    if (placed.days.empty())
+        return;
+    std::int64_t first = placed.days.front().day_number, last = placed.days.back().day_number;
+    std::int64_t length = last - first + 1;
+    if (length <= kMostPlaces || length / 7 >= kMostPlaces)
+        return;
+    std::vector<Place> weeks = places_of(placed.days, axis_of(Span::weeks, first, last));
+    put_text(out, "<h3>週ごとの電圧 <span class=\"en\" lang=\"en\">Volts by week</span></h3>\n");
+    for (std::size_t i = 0; i < weeks.size();)
+        i = put_week_year(out, weeks, i);
+}
 
 void put_battery_chart(Output& out, const PlacedDays& placed, const PeriodSpan& charges,
                        const PeriodSpan& sub_batteries)

@@ -244,7 +244,9 @@ void put_battery_section(Output& out, const PageDays& days)
     put_section_start(out, "battery", "バッテリ電圧", "Battery volts");
     put_scroll_start(out, "scroll calendar", "バッテリ電圧のグラフ Battery volts charts");
     put_battery_chart(out, days.placed, days.charges, days.sub_batteries);
-    put_text(out, "</div>\n</section>\n");
+    put_text(out, "</div>\n");
+    put_battery_week_table(out, days.placed);
+    put_text(out, "</section>\n");
 }
 
 void put_charges_section(Output& out, const PageInput& input, const PageDays& days)

@@ -201,6 +201,19 @@ TEST_F(HtmlPageTest, WeeksWeighTheirDaysByRecords)
     // (6000 + 3 * 7000) / 4 mV; byte 200 reads 7.06 V, byte 50 2.94 V.
     EXPECT_EQ(text_of(find_first(places[1], "title")),
               "2000/01/03 の週 2 日 メインバッテリ 平均 6.75 V / 最大 7.06 V / 最小 2.94 V");
+    // The same figures in a table of each year's weeks, for a reader who
+    // cannot hover.
+    const std::vector<const GumboNode*> tables = find_all(page.root(), "table", "week-table");
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(text_of(find_first(tables[1], "caption")),
+              "2000 年の週ごとの電圧 Volts by week, 2000");
+    const std::vector<const GumboNode*> rows = find_all(find_first(tables[1], "tbody"), "tr");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(text_of(find_first(rows[0], "th")), "2000/01/03");
+    std::vector<std::string> cells = texts_of(children(rows[0], "td"));
+    ASSERT_EQ(cells.size(), 7u);
+    cells.resize(4);
+    EXPECT_EQ(cells, (std::vector<std::string>{"2", "6.75", "7.06", "2.94"}));
 }
 
 // The day listing's fields of a day: date, six volts, records, serial time.
