@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "history/battery_history.h"
 #include "html/page.h"
@@ -109,9 +110,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t records = std::min((size - 3 - path_size) / kLogRecordSize, kMostRecords);
 
     LogFigures figures;
-    merge_log_records(figures.days, log, records, window);
+    DayFolder folder;
+    merge_log_records(folder, log, records, column_table(window));
+    figures.days = std::move(folder.list);
     RecordFold fold = history_fold(figures.history);
-    fold.take(fold.whole, log, records);
+    fold.take(0, log, records);
     const std::string page = page_of(path, window, figures);
     if (markup_of(page) !=
         plain_markup(std::string(reinterpret_cast<const char*>(data), 2) +

@@ -2,9 +2,9 @@
 //
 // A Failure names what went wrong; its message is one line, a fixed text
 // followed, for the failures about a file, by that file's path as the user
-// wrote it. The settings failures follow SettingsStatus one for one, the log's LogReading. A
-// message is put together in the output's buffer, so that writing one
-// takes no memory: it may be about memory running out.
+// wrote it. The settings failures follow SettingsStatus one for one, the
+// log's LogReading. A message is put together in the output's buffer, so
+// that writing one takes no memory: it may be about memory running out.
 #pragma once
 
 #include <string>

@@ -230,8 +230,8 @@ const std::uint8_t* take_run(BatteryHistory& history, const ByteTables& tables,
 
 // Takes the records of a block. A record that goes on from the one before
 // (nearly every record) is only counted from its bytes, and the periods'
-// last record is decoded once such a run ends: decoding every record makes
-// the history take more than twice as long.
+// last record is decoded once such a run ends: decoding every record is
+// what a whole run of battrep-html would spend most of its time on.
 void take_block(BatteryHistory& taker, const std::uint8_t* records, std::size_t count)
 {
     const ByteTables& tables = byte_tables();

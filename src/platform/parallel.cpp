@@ -14,6 +14,10 @@
 #else
 #include <pthread.h>
 #include <sched.h>
+#include <sys/mman.h>
+#if __has_include(<link.h>)
+#include <link.h>
+#endif
 #include <unistd.h>
 #endif
 
@@ -130,6 +134,10 @@ namespace {
 // Ample for the folding's few small frames.
 constexpr std::size_t kThreadStackSize = 256 << 10;
 
+// Room on a stack given to a thread for what the system keeps at its top
+// beside the thread variables: its record of the thread and spare room.
+constexpr std::size_t kThreadRecordRoom = 64 << 10;
+
 // What a thread runs, handed over as the system's threads take it.
 struct ThreadWork {
     const std::function<void()>* work;
@@ -141,31 +149,111 @@ void* run_work(void* work)
     return nullptr;
 }
 
+// A thread's stack, above a guard page, mapped here and unmapped once the
+// thread is joined: the system keeps the stacks it makes mapped after a
+// join, for threads to come, and a log read again on one thread when
+// memory runs out needs that address space. No mapping for a thread on a
+// stack of the system's.
+struct ThreadStack {
+    void* mapping = nullptr;
+    std::size_t length = 0;
+};
+
+// The thread variables of the program and its libraries, which a thread
+// given a stack keeps at its top; 0 where the system cannot tell.
+std::size_t thread_variables_size()
+{
+    std::size_t size = 0;
+#if __has_include(<link.h>)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* total) {
+            for (int i = 0; i < info->dlpi_phnum; ++i)
+                if (info->dlpi_phdr[i].p_type == PT_TLS)
+                    *static_cast<std::size_t*>(total) +=
+                        info->dlpi_phdr[i].p_memsz + info->dlpi_phdr[i].p_align;
+            return 0;
+        },
+        &size);
+#endif
+    return size;
+}
+
+void unmap_stack(ThreadStack& stack)
+{
+    if (stack.mapping)
+        munmap(stack.mapping, stack.length);
+    stack = {};
+}
+
+// A stack of `size` bytes above a guard page of `page` bytes; no mapping
+// when it cannot be had.
+ThreadStack map_stack(std::size_t page, std::size_t size)
+{
+    void* mapping =
+        mmap(nullptr, page + size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED)
+        return {};
+    ThreadStack stack{mapping, page + size};
+    if (mprotect(mapping, page, PROT_NONE) != 0)
+        unmap_stack(stack);
+    return stack;
+}
+
+// Starts a thread that runs `shared` on the `size` bytes at `base`, or on
+// a stack of the system's of `size` bytes when `base` is null. False when
+// it cannot be started.
+bool create_thread(pthread_t& thread, ThreadWork& shared, void* base, std::size_t size)
+{
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return false;
+    int set = base ? pthread_attr_setstack(&attributes, base, size)
+                   : pthread_attr_setstacksize(&attributes, size);
+    bool started = set == 0 && pthread_create(&thread, &attributes, run_work, &shared) == 0;
+    pthread_attr_destroy(&attributes);
+    return started;
+}
+
 }  // namespace
 
 int run_on_threads(int count, const std::function<void()>& work)
 {
-    std::vector<pthread_t> threads;
+    struct Started {
+        pthread_t thread;
+        ThreadStack stack;
+    };
+    std::vector<Started> threads;
     ThreadWork shared{&work};
-    pthread_attr_t attributes;
-    if (count > 1 && pthread_attr_init(&attributes) == 0) {
-        std::size_t size = std::max<std::size_t>(kThreadStackSize, PTHREAD_STACK_MIN);
-        pthread_attr_setstacksize(&attributes, size);
-        try {
-            threads.reserve(static_cast<std::size_t>(count));
-            for (int k = 1; k < count; ++k) {
-                pthread_t thread;
-                if (pthread_create(&thread, &attributes, run_work, &shared) != 0)
-                    break;
-                threads.push_back(thread);
-            }
-        } catch (const std::bad_alloc&) {
+    try {
+        threads.reserve(static_cast<std::size_t>(std::max(count - 1, 0)));
+    } catch (const std::bad_alloc&) {
+        count = 1;
+    }
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t least = std::max<std::size_t>(kThreadStackSize, PTHREAD_STACK_MIN);
+    const std::size_t size =
+        (least + thread_variables_size() + kThreadRecordRoom + page - 1) / page * page;
+    for (int k = 1; k < count; ++k) {
+        ThreadStack stack = map_stack(page, size);
+        pthread_t thread;
+        bool started =
+            stack.mapping &&
+            create_thread(thread, shared, static_cast<char*>(stack.mapping) + page, size);
+        if (!started) {
+            // Thread variables that the stack has no room for: a stack of
+            // the system's.
+            unmap_stack(stack);
+            started = create_thread(thread, shared, nullptr, least);
         }
-        pthread_attr_destroy(&attributes);
+        if (!started)
+            break;
+        threads.push_back({thread, stack});
     }
     work();
-    for (pthread_t thread : threads)
-        pthread_join(thread, nullptr);
+    for (Started& started : threads) {
+        pthread_join(started.thread, nullptr);
+        unmap_stack(started.stack);
+    }
     return static_cast<int>(threads.size()) + 1;
 }
 

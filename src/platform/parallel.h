@@ -32,8 +32,9 @@ int usable_cores();
 // Runs `work` on the calling thread and on up to `count` - 1 threads more,
 // and returns once it has returned on all of them: how many ran it (at
 // least 1). Where no more threads can be started, it runs on those started.
-// The threads have small stacks, so that the address space they held is
-// small when memory runs out. `work` must not throw.
+// The threads have small stacks, unmapped when they are joined, so that
+// memory that ran out on them is there again for the calling thread.
+// `work` must not throw.
 int run_on_threads(int count, const std::function<void()>& work);
 
 // The most threads BATTREP_THREADS may ask for.

@@ -71,8 +71,10 @@ Line append_any_date_time(Line line, const std::uint8_t* record)
 }
 
 // Writes ",volts" of each battery figure of the record at `at`, a whole
-// VoltsText each (the next overwrites its rest), and returns their end.
-char* put_battery_volts(char* at, const std::uint8_t* record)
+// VoltsText each (the next overwrites its rest), and returns their end:
+// the listing's own loop, as a listing of every record through
+// append_battery_volts is slower by far.
+char* put_record_volts(char* at, const std::uint8_t* record)
 {
     const BatteryFigures battery = decode_log_record(record).battery;
     const std::int16_t figures[6] = {battery.main_average, battery.main_highest,
@@ -98,7 +100,7 @@ void print_record_line(Output& out, const std::uint8_t* record)
         put_decimal_date_time(line, record);
     else
         line = append_any_date_time(line, record);
-    char* volts_end = put_battery_volts(line.text + line.length, record);
+    char* volts_end = put_record_volts(line.text + line.length, record);
     *volts_end = ',';
     line.length = static_cast<int>(volts_end + 1 - line.text);
     std::uint8_t serial = record[kSerialUseOffset];

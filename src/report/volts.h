@@ -34,7 +34,7 @@ static_assert(sizeof(VoltsText) == sizeof(std::uint64_t));
 // The texts of format_volts made so far, by unit (millivolts second) and
 // value as unsigned, each a VoltsText as one word; 0 marks a text not yet
 // made. A report writes the same few hundred values of each unit again and
-// again, and making a text costs more than ten times what finding it does.
+// again, and finding a text made before costs far less than making it.
 extern std::uint64_t made_volts_words[2][1 << 16];
 
 // Makes the text of `value` in `unit` into made_volts_words and returns its word.

@@ -173,6 +173,32 @@ TEST_F(MemoryTest, HistogramOfManyDaysNeedsNoMemoryBeyondTheDays)
     EXPECT_TRUE(run.out == sjis(histogram)) << "the histogram differs";
 }
 
+// Memory that runs out while threads read the log is all given back, their
+// stacks included, before one thread reads it again: in the least address
+// space in which one thread holds the days, 15 threads hold them too.
+TEST_F(MemoryTest, ThreadsReadTheLogWhereverOneThreadDoes)
+{
+    sandbox.write_log(log_of_distinct_dates(20'000));
+    const RunOptions one = {.env = {{"BATTREP_THREADS", "1"}}};
+
+    // The least limit, to a quarter of a megabyte, under which one thread
+    // reads the log (-7 writes nothing).
+    constexpr long kStep = kMegabyte / 4;
+    long too_small = 0, enough = 256 * kMegabyte;
+    while (enough - too_small > kStep) {
+        const long middle = (too_small + enough) / 2;
+        RunOptions limited = one;
+        limited.address_space_limit = middle;
+        (sandbox.run({"-7"}, limited).status == 0 ? enough : too_small) = middle;
+    }
+
+    // A quarter of a megabyte to spare, for what a run's own start may vary
+    // by: the stacks of 14 threads take far more.
+    EXPECT_EQ(sandbox.run({"-7"}, {.env = {{"BATTREP_THREADS", "15"}},
+                                   .address_space_limit = enough + kStep}),
+              succeeded_with(""));
+}
+
 // ---- standard output that cannot be written ----
 
 struct FullOutputCase {
