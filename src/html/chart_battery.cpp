@@ -189,7 +189,7 @@ void put_volts_axis(Output& out, const VoltsScale& scale)
 // The volts labels again on the strip kept in view.
 void put_volts_strip(Output& out, const VoltsScale& scale)
 {
-    put_scale_strip_start(out, kPlotLeft, kPanelHeight);
+    put_scale_strip_start(out, kPlotLeft, kPlotTop + kPlotHeight + kStripBelowPlot);
     for (int value = scale.bottom; value <= scale.top; value += scale.step) {
         put_axis_label_start(out, kPlotLeft, volts_y(scale, value), "volts-label");
         put_volts(out, static_cast<std::int16_t>(value), VoltsUnit::hundredths);

@@ -117,7 +117,7 @@ void put_wear_scale(Output& out, const WearScale& scale)
 // The scale's labels again on the strip kept in view.
 void put_wear_strip(Output& out, const WearScale& scale)
 {
-    put_scale_strip_start(out, kWearLeft, kWearHeight);
+    put_scale_strip_start(out, kWearLeft, kWearBottom + kStripBelowPlot);
     for (std::int64_t value = 0; value <= scale.top; value += scale.step) {
         put_axis_label_start(out, kWearLeft, scale_y(scale, value), "count-label");
         put_number(out, value);
