@@ -207,9 +207,9 @@ int pixels_near(const Picture& picture, int top, int bottom, const Rgb& colour)
 }
 
 // Printed on A4 without background graphics while the screen is dark: the
-// page of the keys shows the light scheme's key text, and on the line of
-// each key every swatch's shade, as the light scheme paints it; no link
-// prints.
+// battery section starts on the summary's page; the page of the keys shows
+// the light scheme's key text, and on the line of each key every swatch's
+// shade, as the light scheme paints it; no link prints.
 TEST_F(HtmlBrowserAccessTest, KeysPrintWithoutBackgroundGraphics)
 {
     if (find_program("pdftoppm").empty() || find_program("pdftotext").empty())
@@ -223,7 +223,12 @@ TEST_F(HtmlBrowserAccessTest, KeysPrintWithoutBackgroundGraphics)
     const PdfWord* heat_key = nullptr;  // "hours" of the key's "running hours"
     const PdfWord* slot_key = nullptr;  // "idle"
     bool light_text = false, dark_text = false, link = false;
+    int summary_page = 0, battery_page = 0;
     for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i].text == "Summary" && !summary_page)
+            summary_page = words[i].page;
+        if (i > 0 && words[i].text == "volts" && words[i - 1].text == "Battery" && !battery_page)
+            battery_page = words[i].page;
         if (i > 0 && words[i].text == "hours" && words[i - 1].text == "running" && !heat_key)
             heat_key = &words[i];
         if (words[i].text == "idle" && !slot_key)
@@ -236,6 +241,8 @@ TEST_F(HtmlBrowserAccessTest, KeysPrintWithoutBackgroundGraphics)
     ASSERT_NE(slot_key, nullptr);
     EXPECT_TRUE(light_text && !dark_text) << "the key names the light scheme's shades";
     EXPECT_FALSE(link);
+    EXPECT_EQ(summary_page, 1);
+    EXPECT_EQ(battery_page, 1) << "the battery section shares the summary's page";
     ASSERT_EQ(heat_key->page, slot_key->page);
 
     // At 144 dpi, two pixels a point.
