@@ -39,7 +39,8 @@ protected:
 
     // On a phone: nothing wider than the viewport but inside its own
     // scrolling box, chart text no smaller than 10 CSS px, no header cell
-    // narrower than 2 em (a word of two characters), and the calendar
+    // narrower than 2 em (a word of two characters) or than its longest
+    // word (none wraps inside itself), and the calendar
     // charts' boxes (the battery panels, the wear), too wide for the
     // screen, open at their latest dates with each panel's scale at the
     // box's left.
@@ -51,6 +52,7 @@ protected:
         EXPECT_NE(json.find("\"overflowing\":[]"), std::string::npos) << json;
         EXPECT_GE(json_number(json, "smallestText"), 10) << json;
         EXPECT_GE(json_number(json, "narrowestHeaderEm"), 2) << json;
+        EXPECT_NE(json.find("\"splitHeaderWords\":[]"), std::string::npos) << json;
         const std::size_t calendars = json.find("\"calendars\":[");
         ASSERT_NE(calendars, std::string::npos) << json;
         const std::string boxes = json.substr(calendars, json.find(']', calendars) - calendars);

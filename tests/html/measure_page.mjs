@@ -7,7 +7,8 @@
 // At a viewport WIDTH CSS px wide: how long the page took to load and
 // paint, the document's width against the viewport's, the elements wider
 // than the viewport that no scrolling box holds, the smallest chart text
-// as rendered, the narrowest table header cell, where the calendar charts'
+// as rendered, the narrowest table header cell and the header words
+// wrapped inside themselves, where the calendar charts'
 // scrolling boxes open, the number of elements, the shades of the charts'
 // keys in the light and the dark scheme, and how the print rules lay out
 // sections, charts and tables while the dark scheme is asked for. With
@@ -54,6 +55,21 @@ function layout() {
     for (const cell of document.querySelectorAll('th'))
         narrowestHeaderEm = Math.min(narrowestHeaderEm,
             cell.getBoundingClientRect().width / parseFloat(getComputedStyle(cell).fontSize));
+    // The words of header cells (runs of text between spaces) that wrap
+    // inside themselves: a word drawn on more than one line.
+    const splitHeaderWords = [];
+    for (const cell of document.querySelectorAll('th')) {
+        const walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+        for (let node; (node = walker.nextNode());) {
+            for (const match of node.data.matchAll(/\S+/g)) {
+                const range = document.createRange();
+                range.setStart(node, match.index);
+                range.setEnd(node, match.index + match[0].length);
+                if (range.getClientRects().length > 1)
+                    splitHeaderWords.push(match[0]);
+            }
+        }
+    }
     // A calendar chart's box shows its latest dates (the panels' right
     // edges), and each panel's scale labels at the box's left.
     const calendars = [...document.querySelectorAll('.calendar')].map((box) => {
@@ -69,17 +85,23 @@ function layout() {
     const paint = performance.getEntriesByType('paint').find((e) => e.name === 'first-contentful-paint');
     return {
         viewport, documentWidth: document.documentElement.scrollWidth,
-        overflowing: overflowing.slice(0, 10), smallestText, narrowestHeaderEm, calendars,
+        overflowing: overflowing.slice(0, 10), smallestText, narrowestHeaderEm,
+        splitHeaderWords: splitHeaderWords.slice(0, 10), calendars,
         elements: document.getElementsByTagName('*').length,
         firstPaintMs: paint ? paint.startTime : null,
     };
 }
 
 // The background and the shades the charts are painted with, as the
-// browser computes them: "rgb(r, g, b)".
+// browser computes them: "rgb(r, g, b)", "missing" where the page holds no
+// such element.
 function shades() {
-    const fill = (selector) => getComputedStyle(document.querySelector(selector)).fill;
-    const stroke = (selector) => getComputedStyle(document.querySelector(selector)).stroke;
+    const style = (selector, property) => {
+        const element = document.querySelector(selector);
+        return element ? getComputedStyle(element)[property] : 'missing';
+    };
+    const fill = (selector) => style(selector, 'fill');
+    const stroke = (selector) => style(selector, 'stroke');
     return {
         background: getComputedStyle(document.body).backgroundColor,
         idle: stroke('.swatch .idle'), running: fill('.swatch .running'),
