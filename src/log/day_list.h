@@ -39,9 +39,10 @@ struct DayEntry {
     std::int64_t sub_average_sum;
 };
 // The days of a large log are most of its memory: 72 bytes a day, and the
-// folding's date key 4 and index places 7 to 14 (5 bytes a place, three
-// eighths to three quarters full): at most 96 bytes a day at the peak, the
-// index's growth included.
+// folding's date keys 4 to 12 (a vector, old and new while it grows) and
+// index places 7 to 14 (5 bytes a place, three eighths to three quarters
+// full; the two never grow at the same day count): at most 96 bytes a day
+// at the peak.
 static_assert(sizeof(DayEntry) <= 72);
 
 // The days of a log, in order of first occurrence: all that the reports and
@@ -63,7 +64,7 @@ struct ColumnTable {
 // folds records; the reports and the page see the DayList alone.
 struct DayFolder {
     DayList list;
-    std::deque<std::uint32_t> keys;  // the days' date keys, in order: the index grows from them
+    std::vector<std::uint32_t> keys;  // the days' date keys, in order: the index grows from them
     // The index, by open addressing on a hash of the date, at most three
     // quarters full: a place's tag (8 bits of the hash; 0 for an empty place)
     // and its day's number. Only a place whose tag is the date's has its

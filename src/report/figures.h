@@ -43,6 +43,14 @@ inline void append_date(Line& line, const Date& date)
     append_number(line, date.day, 2, Padding::zeros);
 }
 
+// Appends `separator` and the text of `value` in `unit`.
+inline void append_volts_field(Line& line, std::string_view separator, std::int16_t value,
+                               VoltsUnit unit)
+{
+    append_text(line, separator);
+    append_volts_text(line, volts_text(value, unit));
+}
+
 // Appends the six battery figures in volts, each after `separator`: main
 // average, highest and lowest, then the same for the sub battery. Inline,
 // so that the separator is copied at its known size and each text stays in
@@ -50,14 +58,12 @@ inline void append_date(Line& line, const Date& date)
 inline void append_battery_volts(Line& line, const BatteryFigures& battery,
                                  std::string_view separator)
 {
-    const std::int16_t figures[6] = {battery.main_average, battery.main_highest,
-                                     battery.main_lowest,  battery.sub_average,
-                                     battery.sub_highest,  battery.sub_lowest};
-    for (int i = 0; i < 6; ++i) {
-        append_text(line, separator);
-        append_volts_text(line, volts_text(figures[i], i % 3 == 0 ? VoltsUnit::millivolts
-                                                                  : VoltsUnit::hundredths));
-    }
+    append_volts_field(line, separator, battery.main_average, VoltsUnit::millivolts);
+    append_volts_field(line, separator, battery.main_highest, VoltsUnit::hundredths);
+    append_volts_field(line, separator, battery.main_lowest, VoltsUnit::hundredths);
+    append_volts_field(line, separator, battery.sub_average, VoltsUnit::millivolts);
+    append_volts_field(line, separator, battery.sub_highest, VoltsUnit::hundredths);
+    append_volts_field(line, separator, battery.sub_lowest, VoltsUnit::hundredths);
 }
 
 // Appends a record count right-aligned in four characters ("%4d").

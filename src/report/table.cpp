@@ -25,10 +25,11 @@ void print_table_header(Output& out, const ReportTexts& texts)
         put_line(out, line);
 }
 
-// Appends a day's fields: date, six volts, record count and serial-use
-// time, with `separator` between them and the time units of `texts`.
-inline void append_day_fields(Line& line, const DayEntry& day, char separator_character,
-                              const ReportTexts& texts)
+// `line` with a day's fields appended: date, six volts, record count and
+// serial-use time, with `separator` between them and the time units of
+// `texts`. By value, so that the line stays in registers.
+Line append_day_fields(Line line, const DayEntry& day, char separator_character,
+                       const ReportTexts& texts)
 {
     std::string_view separator(&separator_character, 1);
     append_date(line, day.date);
@@ -38,13 +39,14 @@ inline void append_day_fields(Line& line, const DayEntry& day, char separator_ch
     append_text(line, separator);
     append_serial_time(line, static_cast<std::int64_t>(day.serial_units), texts.minutes,
                        texts.seconds);
+    return line;
 }
 
 void print_table_row(Output& out, const DayEntry& day, const ReportTexts& texts)
 {
     Line line = start_line(out);
     append_text(line, "|");
-    append_day_fields(line, day, '|', texts);
+    line = append_day_fields(line, day, '|', texts);
     append_text(line, "|");
     end_line(out, line);
 }
@@ -99,7 +101,7 @@ void print_day_listing(Output& out, const DayList& list, const ReportTexts& text
         if (out.failed)
             return;
         Line line = start_line(out);
-        append_day_fields(line, day, ',', texts);
+        line = append_day_fields(line, day, ',', texts);
         end_line(out, line);
     }
 }
