@@ -2,7 +2,11 @@
 # Makes the README's pictures of battrep-html's page in headless Chromium at
 # 1280 px: the bundled sample (docs/battrep-html.png) and twenty years of
 # records one a minute made by battrep-genlog (docs/battrep-html-20-years.png),
-# and the sample's summary and charges alone (docs/battrep-html-charges.png).
+# and the sample's summary and charges alone (docs/battrep-html-charges.png);
+# the sample on a phone's 400 px (docs/battrep-html-phone.png); and the
+# sample's first printed page, printed to PDF as a browser prints by default
+# (no background graphics) and rendered by poppler's pdftoppm
+# (docs/battrep-html-print.png).
 #
 #   docs/screenshots.sh [BUILD_DIR]     (default build/default)
 set -eu
@@ -12,13 +16,16 @@ source=$(pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-shoot() {  # PAGE HEIGHT PICTURE
+# chromium with the flags of a run of its own, then FLAGS...
+browse() {
   set -- "$@" --headless --disable-gpu --no-first-run --disable-background-networking \
     --disable-component-update --disable-sync --hide-scrollbars --user-data-dir="$work/profile"
   [ "$(id -u)" -ne 0 ] || set -- "$@" --no-sandbox
-  page=$1 height=$2 picture=$3
-  shift 3
-  chromium "$@" --window-size=1280,"$height" --screenshot="$picture" "file://$page" 2>/dev/null
+  chromium "$@" 2>/dev/null
+}
+
+shoot() {  # PAGE HEIGHT PICTURE [WIDTH]
+  browse --window-size="${4:-1280}","$2" --screenshot="$3" "file://$1"
 }
 
 # The logs in the work folder by their plain names, as the pages show them.
@@ -33,6 +40,9 @@ shoot "$work/sample.html" 3000 "$source/docs/battrep-html.png"
 shoot "$work/20-years.html" 2300 "$source/docs/battrep-html-20-years.png"
 # The sample's summary and charges (docs/battrep-html-charges.png): the same
 # page with its other sections hidden.
-sed 's|</head>|<style>#battery,#daily-use,#hours,#months,#days{display:none}</style></head>|' \
+sed 's|</head>|<style>#battery,#wear,#daily-use,#hours,#months,#days{display:none}</style></head>|' \
   sample.html > charges.html
 shoot "$work/charges.html" 1400 "$source/docs/battrep-html-charges.png"
+shoot "$work/sample.html" 2400 "$source/docs/battrep-html-phone.png" 400
+browse --no-pdf-header-footer --print-to-pdf="$work/sample.pdf" "file://$work/sample.html"
+pdftoppm -r 96 -f 1 -l 1 -singlefile -png "$work/sample.pdf" "$source/docs/battrep-html-print"

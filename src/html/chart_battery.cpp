@@ -169,16 +169,33 @@ VoltsScale volts_scale(const std::vector<Place>& places, Battery battery)
     return scale;
 }
 
+// Where the grid line of `value` (hundredths) stands, in tenths of a pixel.
+std::int64_t volts_y(const VoltsScale& scale, int value)
+{
+    return kPlotTop * 10 +
+           std::int64_t{kPlotHeight} * 10 * (scale.top - value) / (scale.top - scale.bottom);
+}
+
 // The grid lines and their labels, in pixels.
 void put_volts_axis(Output& out, const VoltsScale& scale)
 {
     for (int value = scale.bottom; value <= scale.top; value += scale.step) {
-        std::int64_t y = kPlotTop * 10 + std::int64_t{kPlotHeight} * 10 * (scale.top - value) /
-                                             (scale.top - scale.bottom);
-        put_grid_line(out, kPlotLeft, kPlotLeft + kPlotWidth, y, "volts-label");
+        put_grid_line(out, kPlotLeft, kPlotLeft + kPlotWidth, volts_y(scale, value), "volts-label");
         put_volts(out, static_cast<std::int16_t>(value), VoltsUnit::hundredths);
         put_text(out, "</text>\n");
     }
+}
+
+// The volts labels again on the strip kept in view.
+void put_volts_strip(Output& out, const VoltsScale& scale)
+{
+    put_scale_strip_start(out, kPlotLeft, kPlotTop + kPlotHeight + kStripBelowPlot);
+    for (int value = scale.bottom; value <= scale.top; value += scale.step) {
+        put_axis_label_start(out, kPlotLeft, volts_y(scale, value), "volts-label");
+        put_volts(out, static_cast<std::int16_t>(value), VoltsUnit::hundredths);
+        put_text(out, "</text>\n");
+    }
+    put_text(out, "</svg>\n");
 }
 
 void put_month_label(Output& out, std::int64_t month_index, bool year_only)
@@ -439,12 +456,13 @@ void put_battery_panel(Output& out, const std::vector<PlacedDay>& days, const Ca
     int top_millivolts = scale.top * kMillivoltsPerHundredth;
     std::string chart_class = main ? "battery-chart main " : "battery-chart sub ";
     chart_class += kPlaceClass[static_cast<int>(axis.span)];
+    put_volts_strip(out, scale);
     put_svg_start(out, chart_class, kChartWidth, kPanelHeight, label);
     put_text(out, "<text class=\"panel-title\" x=\"");
     put_number(out, kPlotLeft);
     put_text(out, "\" y=\"16\">");
-    put_text(out, main ? "メインバッテリ <tspan class=\"en\">Main battery</tspan>"
-                       : "サブバッテリ <tspan class=\"en\">Sub battery</tspan>");
+    put_text(out, main ? "メインバッテリ <tspan class=\"en\" lang=\"en\">Main battery</tspan>"
+                       : "サブバッテリ <tspan class=\"en\" lang=\"en\">Sub battery</tspan>");
     put_text(out, " (V), ");
     put_text(out, kSpanWords[static_cast<int>(axis.span)]);
     put_text(out, ", ");
@@ -472,7 +490,7 @@ void put_battery_panel(Output& out, const std::vector<PlacedDay>& days, const Ca
     put_average_line(out, places, battery, top_millivolts);
     put_text(out, "</svg>\n");
     put_period_marks(out, axis, days.back().day_number, periods, battery);
-    put_text(out, "</svg>\n");
+    put_text(out, "</svg>\n</div>\n");
 }
 
 // The periods of both batteries, for their marks.
@@ -487,6 +505,54 @@ void put_battery_panels(Output& out, const std::vector<PlacedDay>& days, Span sp
     CalendarAxis axis = axis_of(span, days.front().day_number, days.back().day_number);
     put_battery_panel(out, days, axis, Battery::main, heading, periods.charges);
     put_battery_panel(out, days, axis, Battery::sub, heading, periods.sub_batteries);
+}
+
+constexpr std::string_view kWeekHead =
+    "<thead>\n<tr><th rowspan=\"2\">週の始め<br><span class=\"en\" lang=\"en\">Week of</span></th>"
+    "<th rowspan=\"2\">日数<br><span class=\"en\" lang=\"en\">Days</span></th>"
+    "<th colspan=\"3\">メインバッテリ <span class=\"en\" lang=\"en\">Main battery (V)</span></th>"
+    "<th colspan=\"3\">サブバッテリ <span class=\"en\" lang=\"en\">Sub battery "
+    "(V)</span></th></tr>\n"
+    "<tr><th>平均<br><span class=\"en\" lang=\"en\">Average</span></th><th>最大<br><span "
+    "class=\"en\" lang=\"en\">Highest</span></th><th>最小<br><span class=\"en\" "
+    "lang=\"en\">Lowest</span></th><th>平均<br><span class=\"en\" lang=\"en\">Average</span></th>"
+    "<th>最大<br><span class=\"en\" lang=\"en\">Highest</span></th><th>最小<br><span "
+    "class=\"en\" lang=\"en\">Lowest</span></th></tr>\n</thead>\n<tbody>\n";
+
+void put_week_row(Output& out, const Place& week)
+{
+    put_text(out, "<tr><th>");
+    put_date(out, date_of_day_number(week.first));
+    put_text(out, "</th><td>");
+    put_number(out, week.figures.days);
+    BatteryFigures battery = battery_of(week.figures);
+    for (Battery which : {Battery::main, Battery::sub}) {
+        BatteryPoint point = battery_point(battery, which);
+        put_text(out, "</td><td>");
+        put_volts(out, static_cast<std::int16_t>(point.average), VoltsUnit::millivolts);
+        put_text(out, "</td><td>");
+        put_volts(out, static_cast<std::int16_t>(point.highest), VoltsUnit::hundredths);
+        put_text(out, "</td><td>");
+        put_volts(out, static_cast<std::int16_t>(point.lowest), VoltsUnit::hundredths);
+    }
+    put_text(out, "</td></tr>\n");
+}
+
+// The weeks from `first` that begin in its year, as one fold with a table.
+// Returns where it stopped.
+std::size_t put_week_year(Output& out, const std::vector<Place>& weeks, std::size_t first)
+{
+    std::int16_t year = date_of_day_number(weeks[first].first).year;
+    std::size_t end = first;
+    while (end < weeks.size() && date_of_day_number(weeks[end].first).year == year)
+        ++end;
+    put_year_fold_start(out, year, end - first, " 週 weeks", end == weeks.size());
+    put_table_start(out, "week-table", "週ごとの電圧", "Volts by week", year);
+    put_text(out, kWeekHead);
+    for (std::size_t i = first; i < end; ++i)
+        put_week_row(out, weeks[i]);
+    put_text(out, "</tbody>\n</table></div>\n</details>\n");
+    return end;
 }
 
 // The words that say which days the panels show: the whole log or the
@@ -504,6 +570,20 @@ PanelHeadings headings_of(const DateRange& range)
 }
 
 }  // namespace
+
+void put_battery_week_table(Output& out, const PlacedDays& placed)
+{
+    if (placed.days.empty())
+        return;
+    std::int64_t first = placed.days.front().day_number, last = placed.days.back().day_number;
+    std::int64_t length = last - first + 1;
+    if (length <= kMostPlaces || length / 7 >= kMostPlaces)
+        return;
+    std::vector<Place> weeks = places_of(placed.days, axis_of(Span::weeks, first, last));
+    put_text(out, "<h3>週ごとの電圧 <span class=\"en\" lang=\"en\">Volts by week</span></h3>\n");
+    for (std::size_t i = 0; i < weeks.size();)
+        i = put_week_year(out, weeks, i);
+}
 
 void put_battery_chart(Output& out, const PlacedDays& placed, const DateRange& range,
                        const PeriodSpan& charges, const PeriodSpan& sub_batteries)

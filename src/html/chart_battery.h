@@ -24,3 +24,8 @@
 // when it has an end; nothing when no day has a calendar date.
 void put_battery_chart(Output& out, const PlacedDays& placed, const DateRange& range,
                        const PeriodSpan& charges, const PeriodSpan& sub_batteries);
+
+// When the panels show weeks, the weeks' figures that their titles hold,
+// for a reader who cannot hover: a heading and a table of the weeks begun
+// in each year, each in a fold, the last one open; nothing otherwise.
+void put_battery_week_table(Output& out, const PlacedDays& placed);

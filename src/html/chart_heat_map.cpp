@@ -79,7 +79,7 @@ void put_heat_year(Output& out, const PlacedDay* from, const PlacedDay* to,
     std::int64_t jan_first_monday = jan_first - weekday_of(jan_first);
     std::string label = std::to_string(year) + "年の日ごとの使用時間 (running hours per day in " +
                         std::to_string(year) + ", " + std::to_string(to - from) +
-                        " 日 days in the log; darker is longer)";
+                        " 日 days in the log; 色は凡例のとおり shades as in the key)";
     put_svg_start(out, "heat-map", kHeatWidth, kHeatHeight, label);
     if (defines_cell)
         put_text(out, "<defs><rect id=\"hc\" width=\"11\" height=\"11\"/></defs>\n");
@@ -119,12 +119,16 @@ void put_heat_map(Output& out, const PlacedDays& placed, const WindowSettings& w
 
 void put_heat_map_key(Output& out)
 {
-    put_text(out, "<p class=\"key\">ＬＸ使用時間 <span class=\"en\">running hours</span>");
+    put_text(out,
+             "<p class=\"key\">ＬＸ使用時間 <span class=\"en\" lang=\"en\">running hours</span>");
     for (int shade = 0; shade < 5; ++shade) {
-        put_text(out, "<span class=\"swatch h");
-        put_number(out, shade);
-        put_text(out, "\"></span>");
+        constexpr std::string_view kShadeClass[] = {"h0", "h1", "h2", "h3", "h4"};
+        put_swatch(out, kShadeClass[shade]);
         put_text(out, kShadeNames[shade]);
     }
-    put_text(out, "</p>\n");
+    // The shades grow away from the background: darker on light, lighter on dark.
+    put_text(out,
+             "<span class=\"light-only\">（濃いほど長い <span class=\"en\" lang=\"en\">darker is "
+             "longer</span>）</span><span class=\"dark-only\">（明るいほど長い <span "
+             "class=\"en\" lang=\"en\">lighter is longer</span>）</span></p>\n");
 }

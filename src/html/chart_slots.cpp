@@ -93,16 +93,22 @@ void put_slot_row(Output& out, const DayEntry& day, std::int64_t y, const CellTe
     put_text(out, "</g>\n");
 }
 
-// The time of the start of chart column `column`, "8:12".
-void put_slot_time(Output& out, const WindowSettings& window, int column)
+// The minute of the hour at which chart column `column` starts, "12".
+void put_slot_minute(Output& out, const WindowSettings& window, int column)
 {
     LineRoom room;
     Line minute = line_in(room);
     append_number(minute, column % window.slotsPerHour * 60 / window.slotsPerHour, 2,
                   Padding::zeros);
+    put_text(out, line_text(minute));
+}
+
+// The time of the start of chart column `column`, "8:12".
+void put_slot_time(Output& out, const WindowSettings& window, int column)
+{
     put_number(out, window.start_hour + column / window.slotsPerHour);
     put_text(out, ":");
-    put_text(out, line_text(minute));
+    put_slot_minute(out, window, column);
 }
 
 }  // namespace
@@ -127,6 +133,17 @@ void put_daily_use_chart(Output& out, const PlacedDays& placed, const WindowSett
     put_hour_columns(out, window, 12, 16, rows_bottom + 4);
     put_hour_columns(out, window, rows_bottom + 18, rows_bottom + 4, rows_bottom + 6);
     put_text(out, "</svg>\n");
+}
+
+void put_daily_use_key(Output& out)
+{
+    put_text(out, "<p class=\"key\">");
+    put_swatch(out, "idle");
+    put_text(out, "停止 <span class=\"en\" lang=\"en\">idle</span>");
+    put_swatch(out, "running");
+    put_text(out, "使用 <span class=\"en\" lang=\"en\">running</span>");
+    put_swatch(out, "serial");
+    put_text(out, "シリアル使用 <span class=\"en\" lang=\"en\">serial use</span></p>\n");
 }
 
 void put_hours_of_use_chart(Output& out, const PageFigures& figures, const WindowSettings& window)
@@ -162,4 +179,28 @@ void put_hours_of_use_chart(Output& out, const PageFigures& figures, const Windo
     }
     put_hour_columns(out, window, kBarsBottom + 16, kBarsBottom, kBarsBottom + 4);
     put_text(out, "</svg>\n");
+}
+
+void put_hours_of_use_table(Output& out, const PageFigures& figures, const WindowSettings& window)
+{
+    put_table_start(out, "hours-table", "時間帯別の使用日数", "Days on which LX ran, by slot", 0);
+    put_text(out, "<thead>\n<tr><th>時<br><span class=\"en\" lang=\"en\">Hour</span></th>");
+    for (int slot = 0; slot < window.slotsPerHour; ++slot) {
+        put_text(out, "<th>:");
+        put_slot_minute(out, window, slot);
+        put_text(out, "</th>");
+    }
+    put_text(out, "</tr>\n</thead>\n<tbody>\n");
+    for (int column = 0; column < window.chartWidth; ++column) {
+        if (column % window.slotsPerHour == 0) {
+            put_text(out, "<tr><th>");
+            put_number(out, window.start_hour + column / window.slotsPerHour);
+            put_text(out, "</th>");
+        }
+        put_text(out, "<td>");
+        put_number(out, figures.column_counts[column]);
+        put_text(out, column % window.slotsPerHour == window.slotsPerHour - 1 ? "</td></tr>\n"
+                                                                              : "</td>");
+    }
+    put_text(out, "</tbody>\n</table></div>\n");
 }

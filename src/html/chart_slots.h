@@ -21,4 +21,13 @@ constexpr int kDailyUseDays = 56;
 void put_daily_use_chart(Output& out, const PlacedDays& placed, const WindowSettings& window,
                          int days);
 
+// The daily use chart's key: a swatch and a name for idle, running and
+// serial use.
+void put_daily_use_key(Output& out);
+
 void put_hours_of_use_chart(Output& out, const PageFigures& figures, const WindowSettings& window);
+
+// The hours of use as a table, the bars' figures for a reader who cannot
+// hover: a row per hour of the window, a column per slot of an hour, the
+// days on which the slot was marked.
+void put_hours_of_use_table(Output& out, const PageFigures& figures, const WindowSettings& window);

@@ -25,6 +25,14 @@ void put_svg_start(Output& out, std::string_view chart_class, std::int64_t width
     put_text(out, "</title>\n");
 }
 
+void put_swatch(Output& out, std::string_view shade_class)
+{
+    put_text(out, "<svg class=\"swatch\" width=\"12\" height=\"12\" viewBox=\"0 0 12 12\" "
+                  "aria-hidden=\"true\"><rect class=\"");
+    put_text(out, shade_class);
+    put_text(out, "\" x=\".5\" y=\".5\" width=\"11\" height=\"11\"/></svg>");
+}
+
 void put_grid_line(Output& out, int left, int right, std::int64_t y, std::string_view label_class)
 {
     put_text(out, "<line class=\"grid\" x1=\"");
@@ -35,13 +43,32 @@ void put_grid_line(Output& out, int left, int right, std::int64_t y, std::string
     put_tenths(out, y);
     put_text(out, "\" y2=\"");
     put_tenths(out, y);
-    put_text(out, "\"/><text class=\"");
+    put_text(out, "\"/>");
+    put_axis_label_start(out, left, y, label_class);
+}
+
+void put_axis_label_start(Output& out, int left, std::int64_t y, std::string_view label_class)
+{
+    put_text(out, "<text class=\"");
     put_text(out, label_class);
     put_text(out, "\" x=\"");
     put_number(out, left - 6);
     put_text(out, "\" y=\"");
     put_tenths(out, y + 35);
     put_text(out, "\">");
+}
+
+void put_scale_strip_start(Output& out, int width, int height)
+{
+    put_text(out, "<div class=\"panel\">\n<svg class=\"scale-strip\" width=\"");
+    put_number(out, width);
+    put_text(out, "\" height=\"");
+    put_number(out, height);
+    put_text(out, "\" viewBox=\"0 0 ");
+    put_number(out, width);
+    put_text(out, " ");
+    put_number(out, height);
+    put_text(out, "\" aria-hidden=\"true\">\n");
 }
 
 std::string dates_text(std::int64_t first_day, std::int64_t last_day)

@@ -20,9 +20,29 @@ constexpr int kChartWidth = 1100;
 void put_svg_start(Output& out, std::string_view chart_class, std::int64_t width,
                    std::int64_t height, std::string_view label);
 
+// A key's swatch of the shade of class `shade_class`, a small inline SVG
+// that prints without the browser's background graphics.
+void put_swatch(Output& out, std::string_view shade_class);
+
 // A grid line from `left` to `right` at `y` (tenths of a pixel), and the
 // start of its label of `label_class` left of it, which the caller ends.
 void put_grid_line(Output& out, int left, int right, std::int64_t y, std::string_view label_class);
+
+// The start of a grid line's label of `label_class` for the line at `y`
+// (tenths of a pixel) that starts at `left`, which the caller ends.
+void put_axis_label_start(Output& out, int left, std::int64_t y, std::string_view label_class);
+
+// A wide calendar chart's row (<div class="panel">), opened with a strip
+// `width` by `height` pixels from the chart's top that the caller fills with the chart's scale
+// labels and closes with "</svg>\n": the page keeps it at the left of the
+// scrolling box while a narrow screen scrolls the chart, hidden from screen
+// readers and from print, which have the chart's own labels. The caller
+// writes the chart and closes the row with "</div>\n".
+void put_scale_strip_start(Output& out, int width, int height);
+
+// The strip reaches this far below the plot, past its lowest label and
+// short of the dates, which it would cover.
+constexpr int kStripBelowPlot = 8;
 
 // "1997/05/12〜1997/06/08" of two day numbers, for the charts' labels.
 std::string dates_text(std::int64_t first_day, std::int64_t last_day);

@@ -47,20 +47,22 @@ struct WearFigure {
     std::string_view label;
 };
 
-constexpr WearFigure kHoursFigure = {&ChargeWear::minutes,
-                                     &WearGroup::median_minutes,
-                                     60,
-                                     "wear-chart hours",
-                                     "充電ごとの使用時間 <tspan class=\"en\">Running hours of "
-                                     "each complete charge</tspan> (時間 h)",
-                                     "充電ごとの使用時間 (running hours of each complete charge)"};
-constexpr WearFigure kFallFigure = {&ChargeWear::fall_tenths,
-                                    &WearGroup::median_fall_tenths,
-                                    10,
-                                    "wear-chart fall",
-                                    "使用 1 時間あたりの低下 <tspan class=\"en\">Fall per running "
-                                    "hour</tspan> (mV/h)",
-                                    "使用 1 時間あたりの低下 (fall per running hour, mV/h)"};
+constexpr WearFigure kHoursFigure = {
+    &ChargeWear::minutes,
+    &WearGroup::median_minutes,
+    60,
+    "wear-chart hours",
+    "充電ごとの使用時間 <tspan class=\"en\" lang=\"en\">Running hours of "
+    "each complete charge</tspan> (時間 h)",
+    "充電ごとの使用時間 (running hours of each complete charge)"};
+constexpr WearFigure kFallFigure = {
+    &ChargeWear::fall_tenths,
+    &WearGroup::median_fall_tenths,
+    10,
+    "wear-chart fall",
+    "使用 1 時間あたりの低下 <tspan class=\"en\" lang=\"en\">Fall per running "
+    "hour</tspan> (mV/h)",
+    "使用 1 時間あたりの低下 (fall per running hour, mV/h)"};
 
 // The scale's top in the figure's units: a round step over the highest
 // median and the charge that nine in ten lie below, at least one step.
@@ -97,14 +99,31 @@ std::int64_t value_y(const WearScale& scale, const WearFigure& figure, std::int6
     return kWearBottom * 10 - kWearPlotHeight * 10 * value / top;
 }
 
+// Where the grid line of `value` stands, in tenths of a pixel.
+std::int64_t scale_y(const WearScale& scale, std::int64_t value)
+{
+    return kWearBottom * 10 - kWearPlotHeight * 10 * value / scale.top;
+}
+
 void put_wear_scale(Output& out, const WearScale& scale)
 {
     for (std::int64_t value = 0; value <= scale.top; value += scale.step) {
-        put_grid_line(out, kWearLeft, kWearLeft + kWearWidth,
-                      kWearBottom * 10 - kWearPlotHeight * 10 * value / scale.top, "count-label");
+        put_grid_line(out, kWearLeft, kWearLeft + kWearWidth, scale_y(scale, value), "count-label");
         put_number(out, value);
         put_text(out, "</text>\n");
     }
+}
+
+// The scale's labels again on the strip kept in view.
+void put_wear_strip(Output& out, const WearScale& scale)
+{
+    put_scale_strip_start(out, kWearLeft, kWearBottom + kStripBelowPlot);
+    for (std::int64_t value = 0; value <= scale.top; value += scale.step) {
+        put_axis_label_start(out, kWearLeft, scale_y(scale, value), "count-label");
+        put_number(out, value);
+        put_text(out, "</text>\n");
+    }
+    put_text(out, "</svg>\n");
 }
 
 void put_wear_tick(Output& out, std::int64_t x, std::int64_t group, bool by_quarter)
@@ -228,6 +247,7 @@ void put_wear_panel(Output& out, const Wear& wear, const PlacedDays& placed,
                         "ごとの中央値の線 (a line at the median of each " +
                         (wear.by_quarter ? "quarter" : "year") + "), 0〜" +
                         std::to_string(scale.top);
+    put_wear_strip(out, scale);
     put_svg_start(out, figure.chart_class, kChartWidth, kWearHeight, label);
     put_text(out, "<text class=\"panel-title\" x=\"");
     put_number(out, kWearLeft);
@@ -244,7 +264,7 @@ void put_wear_panel(Output& out, const Wear& wear, const PlacedDays& placed,
     put_wear_ticks(out, axis, wear.by_quarter);
     put_wear_dots(out, wear, axis, scale, figure);
     put_wear_medians(out, wear, axis, scale, figure);
-    put_text(out, "</svg>\n");
+    put_text(out, "</svg>\n</div>\n");
 }
 
 }  // namespace

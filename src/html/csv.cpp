@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 constexpr std::string_view kDaysHeader =
     "date,main_average,main_highest,main_lowest,sub_average,sub_highest,sub_lowest,records,"
     "running_seconds,serial_seconds\n";
@@ -171,7 +169,6 @@ std::size_t csv_row_count(CsvTable table, const CsvInput& input)
 void put_csv_row(Output& out, CsvTable table, const CsvInput& input, std::size_t row)
 {
     if (row == 0) {
-        put_text(out, kByteOrderMark);
         put_text(out, header_of(table));
         return;
     }

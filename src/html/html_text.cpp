@@ -154,7 +154,7 @@ void put_term(Output& out, std::string_view japanese, std::string_view english)
 {
     put_text(out, "<dt>");
     put_text(out, japanese);
-    put_text(out, " <span class=\"en\">");
+    put_text(out, " <span class=\"en\" lang=\"en\">");
     put_text(out, english);
     put_text(out, "</span></dt><dd>");
 }
@@ -165,8 +165,50 @@ void put_year_fold_start(Output& out, std::int64_t year, std::size_t rows, std::
     put_text(out, open ? "<details class=\"year\" open>" : "<details class=\"year\">");
     put_text(out, "<summary>");
     put_number(out, year);
-    put_text(out, " 年 <span class=\"en\">(");
+    put_text(out, " 年 <span class=\"en\" lang=\"en\">(");
     put_number(out, static_cast<std::int64_t>(rows));
     put_text(out, counted);
     put_text(out, ")</span></summary>\n");
+}
+
+void put_scroll_start(Output& out, std::string_view box_class, std::string_view label)
+{
+    put_text(out, "<div class=\"");
+    put_text(out, box_class);
+    put_text(out, "\" tabindex=\"0\" role=\"region\" aria-label=\"");
+    put_text(out, label);
+    put_text(out, "\">\n");
+}
+
+namespace {
+
+// "1997 年の日別集計" then `between`, then "Days, 1997".
+void put_table_name(Output& out, std::string_view japanese, std::string_view english,
+                    std::int64_t year, std::string_view between)
+{
+    if (year != 0) {
+        put_number(out, year);
+        put_text(out, " 年の");
+    }
+    put_text(out, japanese);
+    put_text(out, between);
+    put_text(out, english);
+    if (year != 0) {
+        put_text(out, ", ");
+        put_number(out, year);
+    }
+}
+
+}  // namespace
+
+void put_table_start(Output& out, std::string_view table_class, std::string_view japanese,
+                     std::string_view english, std::int64_t year)
+{
+    put_text(out, "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-label=\"");
+    put_table_name(out, japanese, english, year, " ");
+    put_text(out, "\"><table class=\"");
+    put_text(out, table_class);
+    put_text(out, "\">\n<caption>");
+    put_table_name(out, japanese, english, year, " <span class=\"en\" lang=\"en\">");
+    put_text(out, "</span></caption>\n");
 }

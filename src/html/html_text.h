@@ -53,3 +53,16 @@ void put_term(Output& out, std::string_view japanese, std::string_view english);
 // with `counted` " 回 charges". The caller closes it with "</details>\n".
 void put_year_fold_start(Output& out, std::int64_t year, std::size_t rows, std::string_view counted,
                          bool open);
+
+// Opens a box that scrolls its wide content sideways, of class `box_class`
+// ("scroll", or "scroll calendar" to open at its end), focusable so that a
+// keyboard scrolls it, a region named `label`; the caller closes it with
+// "</div>".
+void put_scroll_start(Output& out, std::string_view box_class, std::string_view label);
+
+// Opens a table of class `table_class` in a scrolling box, both named
+// `japanese` with `english` beside it, of the year `year` when it is not
+// 0 ("1997 年の日別集計 Days, 1997"): the box's label and the table's
+// caption. The caller closes both with "</table></div>".
+void put_table_start(Output& out, std::string_view table_class, std::string_view japanese,
+                     std::string_view english, std::int64_t year);

@@ -15,9 +15,12 @@
 
 namespace {
 
+// Every chart shade stands at 3:1 or more against the background, and
+// running against serial use, in both schemes; idle slots are outlined,
+// running ones filled. Print is always the light scheme.
 constexpr std::string_view kStyle = R"(<style>
-:root{color-scheme:light dark;--fg:#222;--bg:#fff;--muted:#666;--rule:#ccc;--grid:#ddd;--tick:#999;--head:#f3f5f7;--cell:#bbb;--idle:#eceff1;--run:#0072b2;--serial:#e69f00;--main:#0072b2;--main-line:#003d66;--sub:#e69f00;--sub-line:#7a4f00;--h0:#deebf7;--h1:#9ecae1;--h2:#5b9fd0;--h3:#2b6cb0;--h4:#08306b}
-@media (prefers-color-scheme:dark){:root{--fg:#e6e6e6;--bg:#14171a;--muted:#a3a9b0;--rule:#444;--grid:#363c43;--tick:#7d858d;--head:#1f2428;--cell:#4a5058;--idle:#2a3036;--run:#56b4e9;--serial:#e69f00;--main:#56b4e9;--main-line:#d2ecfa;--sub:#e69f00;--sub-line:#ffd98a;--h0:#1c2a38;--h1:#1f4e79;--h2:#2f78b5;--h3:#5aa5e0;--h4:#b4dcf7}}
+:root{color-scheme:light dark;--fg:#222;--bg:#fff;--muted:#666;--rule:#ccc;--grid:#ddd;--tick:#999;--head:#f3f5f7;--cell:#bbb;--idle:#8c8c8c;--run:#03274a;--serial:#d06300;--main:#3991e9;--main-line:#053360;--sub:#d06300;--sub-line:#4f2500;--h0:#4a94df;--h1:#2271c1;--h2:#165298;--h3:#0d3671;--h4:#061e47}
+@media screen and (prefers-color-scheme:dark){:root{--fg:#e6e6e6;--bg:#14171a;--muted:#a3a9b0;--rule:#444;--grid:#363c43;--tick:#7d858d;--head:#1f2428;--cell:#4a5058;--idle:#6d6d6d;--run:#a6dcf8;--serial:#9a5c00;--main:#2d77b3;--main-line:#d2ecfa;--sub:#9e6208;--sub-line:#ffd98a;--h0:#376ba5;--h1:#4088cf;--h2:#63a7e3;--h3:#88c6f2;--h4:#c0e8fc}}
 body{font-family:"Noto Sans CJK JP","Hiragino Sans","Yu Gothic",Meiryo,sans-serif;margin:1.5em auto;max-width:1140px;padding:0 1em;color:var(--fg);background:var(--bg);line-height:1.4}
 h1{font-size:1.6em;margin:.2em 0}
 h2{font-size:1.2em;border-bottom:1px solid var(--rule);padding-bottom:.2em;margin-top:1.8em}
@@ -42,6 +45,11 @@ h3{font-size:1em;margin:1.2em 0 .4em}
 .charge-mark{stroke:#d55e00}
 .replacement-mark{stroke:#009e73}
 .scroll{overflow-x:auto;max-width:100%}
+.scroll:focus-visible{outline:2px solid var(--fg);outline-offset:2px}
+.calendar{direction:rtl}
+.calendar>*{direction:ltr;width:max-content;margin-right:auto}
+.panel{display:flex}
+.scale-strip{position:sticky;left:0;z-index:1;flex:none;margin-right:-60px;background:var(--bg)}
 svg{display:block;margin:.6em 0}
 svg text{font-size:11px;fill:var(--fg)}
 svg .en{fill:var(--muted)}
@@ -50,43 +58,52 @@ svg .en{fill:var(--muted)}
 .date-label{text-anchor:middle}
 .grid{stroke:var(--grid)}
 .date-tick,.hour-line,.month-line{stroke:var(--tick)}
-.band{fill-opacity:.4}
 .average,.average-line{fill:none;vector-effect:non-scaling-stroke}
 .average{stroke-width:2}
-.average-line{stroke-width:1.2;stroke-opacity:.7}
+.average-line{stroke-width:1.2}
 .main .band{fill:var(--main)}
 .main .average,.main .average-line{stroke:var(--main-line)}
 .sub .band{fill:var(--sub)}
 .sub .average,.sub .average-line{stroke:var(--sub-line)}
-.idle{fill:var(--idle)}
+.idle{fill:none;stroke:var(--idle);shape-rendering:crispEdges}
 .running{fill:var(--run)}
 .serial{fill:var(--serial)}
 .bar{fill:var(--run)}
-.h0{fill:var(--h0);background:var(--h0)}
-.h1{fill:var(--h1);background:var(--h1)}
-.h2{fill:var(--h2);background:var(--h2)}
-.h3{fill:var(--h3);background:var(--h3)}
-.h4{fill:var(--h4);background:var(--h4)}
+.h0{fill:var(--h0)}
+.h1{fill:var(--h1)}
+.h2{fill:var(--h2)}
+.h3{fill:var(--h3)}
+.h4{fill:var(--h4)}
 .year-label{font-weight:bold}
-.key span{display:inline-block;width:.9em;height:.9em;margin:0 .3em 0 1em;vertical-align:-.1em}
-.key span.en{display:inline;width:auto;height:auto;margin:0}
-.key .idle{background:var(--idle);border:1px solid var(--cell)}
-.key .running{background:var(--run)}
-.key .serial{background:var(--serial)}
+.key svg{display:inline-block;margin:0 .3em 0 1em;vertical-align:-.1em}
+.dark-only{display:none}
+@media screen and (prefers-color-scheme:dark){.light-only{display:none}.dark-only{display:inline}}
 table{border-collapse:collapse;font-variant-numeric:tabular-nums;margin:.4em 0}
+caption{position:absolute;width:1px;height:1px;overflow:hidden;clip-path:inset(50%);white-space:nowrap}
 th,td{border:1px solid var(--cell);padding:.1em .5em}
-th{background:var(--head);font-weight:normal}
+th{background:var(--head);font-weight:normal;word-break:keep-all}
 td{text-align:right;white-space:pre}
 tbody th{text-align:left;white-space:nowrap}
 .month-table .year th,.month-table .year td,.totals th,.totals td{font-weight:bold}
 .totals td{white-space:nowrap}
 summary{cursor:pointer;font-weight:bold;margin:.4em 0}
+@media (max-width:480px){
+.summary,.charge-in-use{grid-template-columns:minmax(0,1fr);gap:0}
+.summary dd{margin:0 0 .4em}
+}
 @media print{
+:root{color-scheme:light}
 body{max-width:none;margin:0;padding:0}
 section+section{break-before:page}
+#summary+#battery{break-before:auto}
 h2,h3,summary,.key{break-after:avoid}
 .scroll{overflow:visible}
+.calendar>*{width:auto}
+.scale-strip,.download{display:none}
 svg{max-width:100%;height:auto;break-inside:avoid}
+summary{list-style:none;cursor:auto}
+summary::-webkit-details-marker{display:none}
+details::details-content{content-visibility:visible;display:block}
 tr{break-inside:avoid}
 thead{display:table-header-group}
 table{font-size:8pt}
@@ -104,7 +121,8 @@ void put_head(Output& out, std::string_view log_path)
     put_escaped(out, log_path);
     put_text(out, "</title>\n");
     put_text(out, kStyle);
-    put_text(out, "</head>\n<body>\n<h1>バッテリ記録 <span class=\"en\">Battery log</span></h1>\n");
+    put_text(out, "</head>\n<body>\n<main>\n<h1>バッテリ記録 <span class=\"en\" "
+                  "lang=\"en\">Battery log</span></h1>\n");
 }
 
 // A section's start: its heading in Japanese with the English beside it.
@@ -115,7 +133,7 @@ void put_section_start(Output& out, std::string_view id, std::string_view japane
     put_text(out, id);
     put_text(out, "\">\n<h2>");
     put_text(out, japanese);
-    put_text(out, " <span class=\"en\">");
+    put_text(out, " <span class=\"en\" lang=\"en\">");
     put_text(out, english);
     put_text(out, "</span></h2>\n");
 }
@@ -124,7 +142,7 @@ void put_subheading(Output& out, std::string_view japanese, std::string_view eng
 {
     put_text(out, "<h3>");
     put_text(out, japanese);
-    put_text(out, " <span class=\"en\">");
+    put_text(out, " <span class=\"en\" lang=\"en\">");
     put_text(out, english);
     put_text(out, "</span></h3>\n");
 }
@@ -209,7 +227,7 @@ void put_summary(Output& out, const PageInput& input, const PageDays& days)
     if (days.placed.left_out > 0) {
         put_text(out, "<p class=\"left-out\">暦にない日付の ");
         put_number(out, static_cast<std::int64_t>(days.placed.left_out));
-        put_text(out, " 日はグラフから除き、表にのみ載せています。<span class=\"en\">");
+        put_text(out, " 日はグラフから除き、表にのみ載せています。<span class=\"en\" lang=\"en\">");
         put_number(out, static_cast<std::int64_t>(days.placed.left_out));
         put_text(out, " days whose date is no calendar date are left out of the charts and kept "
                       "in the tables.</span></p>\n");
@@ -220,16 +238,18 @@ void put_summary(Output& out, const PageInput& input, const PageDays& days)
 void put_battery_section(Output& out, const PageInput& input, const PageDays& days)
 {
     put_section_start(out, "battery", "バッテリ電圧", "Battery volts");
-    put_text(out, "<div class=\"scroll\">\n");
+    put_scroll_start(out, "scroll calendar", "バッテリ電圧のグラフ Battery volts charts");
     put_battery_chart(out, days.placed, input.range, days.charges, days.sub_batteries);
-    put_text(out, "</div>\n</section>\n");
+    put_text(out, "</div>\n");
+    put_battery_week_table(out, days.placed);
+    put_text(out, "</section>\n");
 }
 
 void put_charges_section(Output& out, const PageInput& input, const PageDays& days)
 {
     put_section_start(out, "charges", "充電と電池交換", "Charges and sub batteries");
     if (days.charges.count >= 2) {
-        put_text(out, "<div class=\"scroll\">\n");
+        put_scroll_start(out, "scroll", "充電ごとの使用時間のグラフ Running hours of each charge");
         put_charge_hours_chart(out, days.charges, input.window);
         put_text(out, "</div>\n");
     }
@@ -262,17 +282,15 @@ void put_daily_use_section(Output& out, const PageInput& input, const PageDays& 
     put_section_start(out, "daily-use", "日別の使用", "Daily use");
     put_subheading(out, "日ごとの使用時間", "Running hours, day by day");
     put_heat_map_key(out);
-    put_text(out, "<div class=\"scroll\">\n");
+    put_scroll_start(out, "scroll", "日ごとの使用時間のグラフ Running hours, day by day");
     put_heat_map(out, days.placed, input.window);
     put_text(out, "</div>\n");
     int shown = daily_use_days(input, days);
     put_subheading(out, shown == kDailyUseDays ? "直近 8 週間の時間帯" : "期間の時間帯",
                    shown == kDailyUseDays ? "Time slots of the last 8 weeks"
                                           : "Time slots of the range");
-    put_text(out,
-             "<p class=\"key\"><span class=\"idle\"></span>停止 idle<span class=\"running\"></span>"
-             "使用 running<span class=\"serial\"></span>シリアル使用 serial use</p>\n"
-             "<div class=\"scroll\">\n");
+    put_daily_use_key(out);
+    put_scroll_start(out, "scroll", "時間帯のグラフ Time slots, day by day");
     put_daily_use_chart(out, days.placed, input.window, shown);
     put_text(out, "</div>\n</section>\n");
 }
@@ -280,9 +298,11 @@ void put_daily_use_section(Output& out, const PageInput& input, const PageDays& 
 void put_hours_section(Output& out, const PageInput& input, const PageDays& days)
 {
     put_section_start(out, "hours", "時間帯別の使用", "Hours of use: on how many days LX ran");
-    put_text(out, "<div class=\"scroll\">\n");
+    put_scroll_start(out, "scroll", "時間帯別の使用日数のグラフ Hours of use chart");
     put_hours_of_use_chart(out, days.figures, input.window);
-    put_text(out, "</div>\n</section>\n");
+    put_text(out, "</div>\n");
+    put_hours_of_use_table(out, days.figures, input.window);
+    put_text(out, "</section>\n");
 }
 
 void put_months_section(Output& out, const PageInput& input, const PageDays& days)
@@ -316,11 +336,15 @@ void put_page(Output& out, const PageInput& input, const PageDays& days)
     put_head(out, input.log_path);
     put_summary(out, input, days);
     if (days.list.days.empty() && (input.range.has_from || input.range.has_to)) {
-        put_text(out, "<p class=\"empty\">この期間の記録がありません。<span class=\"en\">The log "
-                      "holds no records in the range.</span></p>\n");
+        put_text(
+            out,
+            "<p class=\"empty\">この期間の記録がありません。<span class=\"en\" lang=\"en\">The log "
+            "holds no records in the range.</span></p>\n");
     } else if (days.list.days.empty()) {
-        put_text(out, "<p class=\"empty\">記録がありません。<span class=\"en\">The log holds no "
-                      "records.</span></p>\n");
+        put_text(
+            out,
+            "<p class=\"empty\">記録がありません。<span class=\"en\" lang=\"en\">The log holds no "
+            "records.</span></p>\n");
     } else {
         put_battery_section(out, input, days);
         put_charges_section(out, input, days);
@@ -330,7 +354,7 @@ void put_page(Output& out, const PageInput& input, const PageDays& days)
         put_months_section(out, input, days);
         put_days_section(out, input, days);
     }
-    put_text(out, "</body>\n</html>\n");
+    put_text(out, "</main>\n</body>\n</html>\n");
 }
 
 // The page, or the CSV file of one table, of the days of `list`.

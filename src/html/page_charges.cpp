@@ -30,7 +30,7 @@ void put_low_warning(Output& out, std::int16_t lowest, int threshold, std::strin
     put_volts(out, lowest, VoltsUnit::hundredths);
     put_text(out, " V は ");
     put_threshold(out, threshold);
-    put_text(out, " V を下回っています。<span class=\"en\">The ");
+    put_text(out, " V を下回っています。<span class=\"en\" lang=\"en\">The ");
     put_text(out, english);
     put_text(out, "'s latest lowest reading, ");
     put_volts(out, lowest, VoltsUnit::hundredths);
@@ -66,7 +66,7 @@ void put_interval_warning(Output& out, int spacing, int interval)
     put_number(out, interval);
     put_text(out, " 分です。以下の使用時間は ");
     put_number(out, interval);
-    put_text(out, " 分で数えています。<span class=\"en\">");
+    put_text(out, " 分で数えています。<span class=\"en\" lang=\"en\">");
     put_interval_sentence(out, spacing, interval);
     put_text(out, "</span></p>\n");
 }
@@ -81,25 +81,22 @@ int contradicting_spacing(const BatteryHistory& history, const WindowSettings& w
 
 // The head cells that a charge and a sub battery share.
 constexpr std::string_view kPeriodHeadCells =
-    "<th>番号<br><span class=\"en\">No.</span></th>"
-    "<th>始め<br><span class=\"en\">First record</span></th>"
-    "<th>終わり<br><span class=\"en\">Last record</span></th>"
-    "<th>日数<br><span class=\"en\">Days</span></th>"
-    "<th>使用時間<br><span class=\"en\">Running</span></th>"
-    "<th>始めの電圧<br><span class=\"en\">First (V)</span></th>"
-    "<th>終わりの電圧<br><span class=\"en\">Last (V)</span></th>";
+    "<th>番号<br><span class=\"en\" lang=\"en\">No.</span></th>"
+    "<th>始め<br><span class=\"en\" lang=\"en\">First record</span></th>"
+    "<th>終わり<br><span class=\"en\" lang=\"en\">Last record</span></th>"
+    "<th>日数<br><span class=\"en\" lang=\"en\">Days</span></th>"
+    "<th>使用時間<br><span class=\"en\" lang=\"en\">Running</span></th>"
+    "<th>始めの電圧<br><span class=\"en\" lang=\"en\">First (V)</span></th>"
+    "<th>終わりの電圧<br><span class=\"en\" lang=\"en\">Last (V)</span></th>";
 
 constexpr std::string_view kChargeHeadCells =
-    "<th>低下<br><span class=\"en\">Fall (mV/h)</span></th>"
-    "<th>シリアル使用時間<br><span class=\"en\">Serial use</span></th>";
+    "<th>低下<br><span class=\"en\" lang=\"en\">Fall (mV/h)</span></th>"
+    "<th>シリアル使用時間<br><span class=\"en\" lang=\"en\">Serial use</span></th>";
 
-// A table's start of class `table_class`: its head, the shared cells and
-// `more_cells`, and its body's start.
-void put_table_start(Output& out, std::string_view table_class, std::string_view more_cells)
+// A table's head: the shared cells and `more_cells`, and its body's start.
+void put_period_head(Output& out, std::string_view more_cells)
 {
-    put_text(out, "<div class=\"scroll\"><table class=\"");
-    put_text(out, table_class);
-    put_text(out, "\">\n<thead>\n<tr>");
+    put_text(out, "<thead>\n<tr>");
     put_text(out, kPeriodHeadCells);
     put_text(out, more_cells);
     put_text(out, "</tr>\n</thead>\n<tbody>\n");
@@ -149,10 +146,12 @@ void put_sub_battery_row(Output& out, std::size_t number, const BatteryPeriod& s
     put_text(out, "</td></tr>\n");
 }
 
-// A table of periods: its class, its head cells after the shared ones,
-// the words that count its rows, and the writer of a row.
+// A table of periods: its class, its name, its head cells after the
+// shared ones, the words that count its rows, and the writer of a row.
 struct PeriodTable {
     std::string_view table_class;
+    std::string_view japanese;
+    std::string_view english;
     std::string_view more_cells;
     std::string_view counted;  // " 回 charges"
     void (*put_row)(Output& out, std::size_t number, const BatteryPeriod& period,
@@ -163,10 +162,14 @@ struct PeriodTable {
 // as the day table is grouped.
 constexpr std::size_t kMostUngroupedPeriods = 100;
 
+// The table of periods `first` to `end`, those begun in `year` when it is
+// not 0.
 void put_period_rows(Output& out, const PeriodTable& table, const PeriodSpan& periods,
-                     std::size_t first, std::size_t end, const WindowSettings& window)
+                     std::size_t first, std::size_t end, std::int64_t year,
+                     const WindowSettings& window)
 {
-    put_table_start(out, table.table_class, table.more_cells);
+    put_table_start(out, table.table_class, table.japanese, table.english, year);
+    put_period_head(out, table.more_cells);
     for (std::size_t i = first; i < end; ++i)
         table.put_row(out, periods.first_number + i, periods.periods[i], window);
     put_text(out, kTableEnd);
@@ -179,7 +182,7 @@ void put_period_table(Output& out, const PeriodTable& table, const PeriodSpan& p
                       const WindowSettings& window)
 {
     if (periods.count <= kMostUngroupedPeriods) {
-        put_period_rows(out, table, periods, 0, periods.count, window);
+        put_period_rows(out, table, periods, 0, periods.count, 0, window);
         return;
     }
     for (std::size_t first = 0; first < periods.count;) {
@@ -188,7 +191,7 @@ void put_period_table(Output& out, const PeriodTable& table, const PeriodSpan& p
         while (end < periods.count && periods.periods[end].first.date.year == year)
             ++end;
         put_year_fold_start(out, year, end - first, table.counted, end == periods.count);
-        put_period_rows(out, table, periods, first, end, window);
+        put_period_rows(out, table, periods, first, end, year, window);
         put_text(out, "</details>\n");
         first = end;
     }
@@ -228,7 +231,7 @@ void put_charge_in_use(Output& out, const BatteryHistory& history, const WindowS
     put_number(out, static_cast<std::int64_t>(history.charges.size()));
     put_text(out, ", ");
     put_record_time(out, charge.first);
-    put_text(out, " から <span class=\"en\">since</span></dd>\n");
+    put_text(out, " から <span class=\"en\" lang=\"en\">since</span></dd>\n");
     put_term(out, "これまでの使用時間", "Running so far");
     put_hours_and_minutes(out, running_minutes(charge, window.interval));
     put_text(out, "</dd>\n");
@@ -241,11 +244,11 @@ void put_charge_in_use(Output& out, const BatteryHistory& history, const WindowS
         put_hours_and_minutes(out, estimate.median_minutes);
         put_text(out, " (完了した ");
         put_number(out, static_cast<std::int64_t>(history.charges.size() - 1));
-        put_text(out, " 回 <span class=\"en\">complete charges</span>)</dd>\n");
+        put_text(out, " 回 <span class=\"en\" lang=\"en\">complete charges</span>)</dd>\n");
         put_term(out, "残りの使用時間", "Running time left");
         put_text(out, "<span class=\"estimate\">約 ");
         put_hours_and_minutes(out, estimate.minutes_left);
-        put_text(out, " (推定 <span class=\"en\">estimate</span>)</span></dd>\n");
+        put_text(out, " (推定 <span class=\"en\" lang=\"en\">estimate</span>)</span></dd>\n");
     }
     put_text(out, "</dl>\n");
 }
@@ -253,25 +256,31 @@ void put_charge_in_use(Output& out, const BatteryHistory& history, const WindowS
 void put_charge_tables(Output& out, const PeriodSpan& charges, const PeriodSpan& sub_batteries,
                        const WindowSettings& window)
 {
-    put_period_table(out, {"charge-table", kChargeHeadCells, " 回 charges", put_charge_row},
-                     charges, window);
-    put_text(out, "<div id=\"sub-batteries\">\n<h3>サブバッテリ <span class=\"en\">Sub "
-                  "batteries</span></h3>\n"
-                  "<p class=\"note\">番号 1 は記録の始めに使われていた電池、2 からは交換された"
-                  "電池です。<span class=\"en\">No. 1 was in use when the log begins; each "
-                  "later one is a replacement.</span></p>\n");
-    put_period_table(out, {"sub-battery-table", "", " 個 sub batteries", put_sub_battery_row},
+    put_period_table(
+        out, {"charge-table", "充電", "Charges", kChargeHeadCells, " 回 charges", put_charge_row},
+        charges, window);
+    put_text(out,
+             "<div id=\"sub-batteries\">\n<h3>サブバッテリ <span class=\"en\" lang=\"en\">Sub "
+             "batteries</span></h3>\n"
+             "<p class=\"note\">番号 1 は記録の始めに使われていた電池、2 からは交換された"
+             "電池です。<span class=\"en\" lang=\"en\">No. 1 was in use when the log begins; each "
+             "later one is a replacement.</span></p>\n");
+    put_period_table(out,
+                     {"sub-battery-table", "サブバッテリ", "Sub batteries", "", " 個 sub batteries",
+                      put_sub_battery_row},
                      sub_batteries, window);
     put_text(out, "</div>\n");
 }
 
 void put_true_means_note(Output& out)
 {
-    put_text(out, "<p class=\"note means\">このページの平均は各記録の平均値の真の平均です。"
-                  "battrep -2 と -4 は元の形式の移動平均を表示し、それより低くなることがあります。"
-                  "<span class=\"en\">The page's averages are the true means of the records' "
-                  "averages; battrep -2 and -4 print the running mean of the original format, "
-                  "which can be lower.</span></p>\n");
+    put_text(
+        out,
+        "<p class=\"note means\">このページの平均は各記録の平均値の真の平均です。"
+        "battrep -2 と -4 は元の形式の移動平均を表示し、それより低くなることがあります。"
+        "<span class=\"en\" lang=\"en\">The page's averages are the true means of the records' "
+        "averages; battrep -2 and -4 print the running mean of the original format, "
+        "which can be lower.</span></p>\n");
 }
 
 void put_csv_link(Output& out, CsvTable table, const CsvInput& input)
@@ -280,7 +289,7 @@ void put_csv_link(Output& out, CsvTable table, const CsvInput& input)
     put_text(out, csv_file_name(table));
     put_text(out, "\" href=\"");
     put_csv_data_address(out, table, input);
-    put_text(out, "\">CSV をダウンロード <span class=\"en\">Download ");
+    put_text(out, "\">CSV をダウンロード <span class=\"en\" lang=\"en\">Download ");
     put_text(out, csv_file_name(table));
     put_text(out, "</span></a></p>\n");
 }

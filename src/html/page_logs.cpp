@@ -25,18 +25,18 @@ void put_log_item(Output& out, const SeriesLog& log)
     put_text(out, "<li>");
     put_log_path(out, log.path);
     if (log.records == 0) {
-        put_text(out, " 記録なし <span class=\"en\">no records</span></li>\n");
+        put_text(out, " 記録なし <span class=\"en\" lang=\"en\">no records</span></li>\n");
         return;
     }
     put_text(out, " ");
     put_dates(out, log.first.date, log.last.date);
     put_text(out, ", ");
     put_number(out, static_cast<std::int64_t>(log.records));
-    put_text(out, " 記録 <span class=\"en\">records</span>");
+    put_text(out, " 記録 <span class=\"en\" lang=\"en\">records</span>");
     if (log.shared > 0) {
         put_text(out, " (前のログと重複する ");
         put_number(out, static_cast<std::int64_t>(log.shared));
-        put_text(out, " 記録は 1 回だけ <span class=\"en\">");
+        put_text(out, " 記録は 1 回だけ <span class=\"en\" lang=\"en\">");
         put_number(out, static_cast<std::int64_t>(log.shared));
         put_text(out, " shared with the logs before, counted once</span>)");
     }
@@ -70,7 +70,7 @@ void put_log_overlap_warnings(Output& out, std::span<const SeriesLog> logs)
         put_text(out, " は ");
         put_dates(out, overlap.from, overlap.to);
         put_text(out, " の日付が重なり、記録が異なります。どちらの記録も数えています。"
-                      "<span class=\"en\">These two logs overlap from ");
+                      "<span class=\"en\" lang=\"en\">These two logs overlap from ");
         put_date(out, overlap.from);
         put_text(out, " to ");
         put_date(out, overlap.to);

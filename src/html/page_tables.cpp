@@ -31,18 +31,20 @@ void put_total(Output& out, std::int64_t total, void (*put_split)(Output&, std::
 // --- Month table ---------------------------------------------------------------
 
 constexpr std::string_view kMonthHead =
-    "<div class=\"scroll\"><table class=\"month-table\">\n<thead>\n"
-    "<tr><th rowspan=\"2\">月<br><span class=\"en\">Month</span></th>"
-    "<th rowspan=\"2\">日数<br><span class=\"en\">Days</span></th>"
-    "<th rowspan=\"2\">記録回数<br><span class=\"en\">Records</span></th>"
-    "<th rowspan=\"2\">ＬＸ使用時間<br><span class=\"en\">Running</span></th>"
-    "<th rowspan=\"2\">シリアル使用時間<br><span class=\"en\">Serial use</span></th>"
-    "<th colspan=\"3\">メインバッテリ <span class=\"en\">Main battery (V)</span></th>"
-    "<th colspan=\"3\">サブバッテリ <span class=\"en\">Sub battery (V)</span></th></tr>\n"
-    "<tr><th>最小<br><span class=\"en\">Lowest</span></th><th>最大<br><span "
-    "class=\"en\">Highest</span></th><th>平均<br><span class=\"en\">Mean</span></th>"
-    "<th>最小<br><span class=\"en\">Lowest</span></th><th>最大<br><span "
-    "class=\"en\">Highest</span></th><th>平均<br><span class=\"en\">Mean</span></th></tr>\n"
+    "<thead>\n"
+    "<tr><th rowspan=\"2\">月<br><span class=\"en\" lang=\"en\">Month</span></th>"
+    "<th rowspan=\"2\">日数<br><span class=\"en\" lang=\"en\">Days</span></th>"
+    "<th rowspan=\"2\">記録回数<br><span class=\"en\" lang=\"en\">Records</span></th>"
+    "<th rowspan=\"2\">ＬＸ使用時間<br><span class=\"en\" lang=\"en\">Running</span></th>"
+    "<th rowspan=\"2\">シリアル使用時間<br><span class=\"en\" lang=\"en\">Serial use</span></th>"
+    "<th colspan=\"3\">メインバッテリ <span class=\"en\" lang=\"en\">Main battery (V)</span></th>"
+    "<th colspan=\"3\">サブバッテリ <span class=\"en\" lang=\"en\">Sub battery "
+    "(V)</span></th></tr>\n"
+    "<tr><th>最小<br><span class=\"en\" lang=\"en\">Lowest</span></th><th>最大<br><span "
+    "class=\"en\" lang=\"en\">Highest</span></th><th>平均<br><span class=\"en\" "
+    "lang=\"en\">Mean</span></th><th>最小<br><span class=\"en\" lang=\"en\">Lowest</span></th>"
+    "<th>最大<br><span class=\"en\" lang=\"en\">Highest</span></th><th>平均<br><span "
+    "class=\"en\" lang=\"en\">Mean</span></th></tr>\n"
     "</thead>\n<tbody>\n";
 
 // A row of the period's figures, headed by `heading`, which the caller has
@@ -75,24 +77,25 @@ void put_year_row(Output& out, std::int64_t year, const PeriodFigures& figures,
 {
     put_text(out, "<tr class=\"year\"><th>");
     put_number(out, year);
-    put_text(out, " 年計 <span class=\"en\">year</span>");
+    put_text(out, " 年計 <span class=\"en\" lang=\"en\">year</span>");
     put_figures_cells(out, figures, window);
 }
 
 // --- Day table -------------------------------------------------------------------
 
 constexpr std::string_view kDayHead =
-    "<div class=\"scroll\"><table class=\"day-table\">\n<thead>\n"
-    "<tr><th rowspan=\"2\">日付<br><span class=\"en\">Date</span></th>"
-    "<th colspan=\"3\">メインバッテリ <span class=\"en\">Main battery (V)</span></th>"
-    "<th colspan=\"3\">サブバッテリ <span class=\"en\">Sub battery (V)</span></th>"
-    "<th rowspan=\"2\">記録回数<br><span class=\"en\">Records</span></th>"
-    "<th rowspan=\"2\">シリアル IR 使用時間<br><span class=\"en\">Serial (IR) "
+    "<thead>\n"
+    "<tr><th rowspan=\"2\">日付<br><span class=\"en\" lang=\"en\">Date</span></th>"
+    "<th colspan=\"3\">メインバッテリ <span class=\"en\" lang=\"en\">Main battery (V)</span></th>"
+    "<th colspan=\"3\">サブバッテリ <span class=\"en\" lang=\"en\">Sub battery (V)</span></th>"
+    "<th rowspan=\"2\">記録回数<br><span class=\"en\" lang=\"en\">Records</span></th>"
+    "<th rowspan=\"2\">シリアル IR 使用時間<br><span class=\"en\" lang=\"en\">Serial (IR) "
     "use</span></th></tr>\n"
-    "<tr><th>平均<br><span class=\"en\">Average</span></th><th>最大<br><span "
-    "class=\"en\">Highest</span></th><th>最小<br><span class=\"en\">Lowest</span></th>"
-    "<th>平均<br><span class=\"en\">Average</span></th><th>最大<br><span "
-    "class=\"en\">Highest</span></th><th>最小<br><span class=\"en\">Lowest</span></th></tr>\n"
+    "<tr><th>平均<br><span class=\"en\" lang=\"en\">Average</span></th><th>最大<br><span "
+    "class=\"en\" lang=\"en\">Highest</span></th><th>最小<br><span class=\"en\" "
+    "lang=\"en\">Lowest</span></th><th>平均<br><span class=\"en\" lang=\"en\">Average</span></th>"
+    "<th>最大<br><span class=\"en\" lang=\"en\">Highest</span></th><th>最小<br><span "
+    "class=\"en\" lang=\"en\">Lowest</span></th></tr>\n"
     "</thead>\n<tbody>\n";
 
 constexpr std::string_view kTableEnd = "</tbody>\n</table></div>\n";
@@ -128,6 +131,7 @@ std::size_t put_year_group(Output& out, const DayList& list, std::size_t first)
         ++end;
     put_year_fold_start(out, list.days[first].date.year, end - first, " 日 days",
                         end == list.days.size());
+    put_table_start(out, "day-table", "日別集計", "Days", list.days[first].date.year);
     put_text(out, kDayHead);
     for (std::size_t i = first; i < end; ++i)
         put_day_row(out, list.days[i]);
@@ -151,6 +155,7 @@ void put_serial_time(Output& out, std::int64_t serial_units)
 void put_month_table(Output& out, const DayList& list, const PlacedDays& placed,
                      const WindowSettings& window)
 {
+    put_table_start(out, "month-table", "月別集計", "Months", 0);
     put_text(out, kMonthHead);
     PeriodFigures month, year;
     for (std::size_t i = 0; i < placed.days.size(); ++i) {
@@ -175,12 +180,14 @@ void put_month_table(Output& out, const DayList& list, const PlacedDays& placed,
             add_to_period(undated, day);
     }
     if (undated.days > 0) {
-        put_text(out, "<tr class=\"undated\"><th>暦にない日付 <span class=\"en\">no calendar "
-                      "date</span>");
+        put_text(
+            out,
+            "<tr class=\"undated\"><th>暦にない日付 <span class=\"en\" lang=\"en\">no calendar "
+            "date</span>");
         put_figures_cells(out, undated, window);
     }
     put_text(out, "</tbody>\n<tbody class=\"totals\">\n<tr class=\"total\"><th>合計 <span "
-                  "class=\"en\">all days</span>");
+                  "class=\"en\" lang=\"en\">all days</span>");
     put_figures_cells(out, all, window);
     put_text(out, kTableEnd);
 }
@@ -192,18 +199,22 @@ void put_day_table(Output& out, const DayList& list, const PageFigures& figures,
         for (std::size_t first = 0; first < list.days.size();)
             first = put_year_group(out, list, first);
     } else {
+        put_table_start(out, "day-table", "日別集計", "Days", 0);
         put_text(out, kDayHead);
         for (const DayEntry& day : list.days)
             put_day_row(out, day);
         put_text(out, kTableEnd);
     }
-    put_text(out, "<div class=\"scroll\"><table class=\"totals\">\n<thead><tr><th colspan=\"2\">"
-                  "合計 <span class=\"en\">Totals</span></th></tr></thead>\n<tbody>\n"
-                  "<tr><th>ＬＸ使用時間 <span class=\"en\">LX running time</span></th>"
+    put_table_start(out, "totals", "合計", "Totals", 0);
+    put_text(out, "<thead><tr><th colspan=\"2\">"
+                  "合計 <span class=\"en\" lang=\"en\">Totals</span></th></tr></thead>\n<tbody>\n"
+                  "<tr><th>ＬＸ使用時間 <span class=\"en\" lang=\"en\">LX running time</span></th>"
                   "<td class=\"running-time\">");
     put_running_time(out, figures.totals.record_total, window);
-    put_text(out, "</td></tr>\n<tr><th>シリアル使用時間 <span class=\"en\">Serial use</span></th>"
-                  "<td class=\"serial-time\">");
+    put_text(
+        out,
+        "</td></tr>\n<tr><th>シリアル使用時間 <span class=\"en\" lang=\"en\">Serial use</span></th>"
+        "<td class=\"serial-time\">");
     put_serial_time(out, figures.totals.serial_units);
     put_text(out, "</td></tr>\n");
     put_text(out, kTableEnd);

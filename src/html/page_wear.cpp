@@ -10,13 +10,13 @@
 namespace {
 
 constexpr std::string_view kWearTableHead =
-    "<div class=\"scroll\"><table class=\"wear-table\">\n<thead>\n<tr>"
-    "<th>年<br><span class=\"en\">Year</span></th>"
-    "<th>充電<br><span class=\"en\">Charges</span></th>"
-    "<th>使用時間の中央値<br><span class=\"en\">Median running</span></th>"
-    "<th>低下の中央値<br><span class=\"en\">Median fall (mV/h)</span></th>"
-    "<th>使用時間<br><span class=\"en\">Running</span></th>"
-    "<th>シリアル使用時間<br><span class=\"en\">Serial use</span></th>"
+    "<thead>\n<tr>"
+    "<th>年<br><span class=\"en\" lang=\"en\">Year</span></th>"
+    "<th>充電<br><span class=\"en\" lang=\"en\">Charges</span></th>"
+    "<th>使用時間の中央値<br><span class=\"en\" lang=\"en\">Median running</span></th>"
+    "<th>低下の中央値<br><span class=\"en\" lang=\"en\">Median fall (mV/h)</span></th>"
+    "<th>使用時間<br><span class=\"en\" lang=\"en\">Running</span></th>"
+    "<th>シリアル使用時間<br><span class=\"en\" lang=\"en\">Serial use</span></th>"
     "</tr>\n</thead>\n<tbody>\n";
 
 void put_wear_row(Output& out, const WearYear& year, const WindowSettings& window)
@@ -52,13 +52,16 @@ void put_wear_body(Output& out, const Wear& wear, const PlacedDays& placed,
                    const WindowSettings& window)
 {
     if (wear.charges.empty()) {
-        put_text(out, "<p class=\"note\">完了した充電がありません。<span class=\"en\">No charge "
-                      "is complete: the one in use is the log's first.</span></p>\n");
+        put_text(
+            out,
+            "<p class=\"note\">完了した充電がありません。<span class=\"en\" lang=\"en\">No charge "
+            "is complete: the one in use is the log's first.</span></p>\n");
     } else {
-        put_text(out, "<div class=\"scroll\">\n");
+        put_scroll_start(out, "scroll calendar", "電池の持ちのグラフ Wear charts");
         put_wear_chart(out, wear, placed);
         put_text(out, "</div>\n");
     }
+    put_table_start(out, "wear-table", "年ごとの電池の持ち", "Wear by year", 0);
     put_text(out, kWearTableHead);
     for (const WearYear& year : wear.years)
         put_wear_row(out, year, window);
@@ -70,19 +73,22 @@ void put_wear_summary(Output& out, const Wear& wear)
     put_term(out, "充電の持ち", "Wear");
     const WearNow& now = wear.now;
     if (!now.known) {
-        put_text(out, "完了した充電が少なすぎます (最後の 5 回と最初の 1 年に 3 回以上必要) "
-                      "<span class=\"en\">too few complete charges: 3 or more are needed, among "
-                      "the last 5 and in the first year</span></dd>\n");
+        put_text(
+            out,
+            "完了した充電が少なすぎます (最後の 5 回と最初の 1 年に 3 回以上必要) "
+            "<span class=\"en\" lang=\"en\">too few complete charges: 3 or more are needed, among "
+            "the last 5 and in the first year</span></dd>\n");
         return;
     }
     put_text(out, "<span class=\"wear-now\">今 ");
     put_hours_and_minutes(out, now.now_minutes);
-    put_text(out, " <span class=\"en\">now</span> (最後の 5 回の中央値 <span class=\"en\">median "
+    put_text(out, " <span class=\"en\" lang=\"en\">now</span> (最後の 5 回の中央値 <span "
+                  "class=\"en\" lang=\"en\">median "
                   "of the last 5</span>)、最初の 1 年 ");
     put_hours_and_minutes(out, now.first_year_minutes);
-    put_text(out, " <span class=\"en\">in the first year</span> (");
+    put_text(out, " <span class=\"en\" lang=\"en\">in the first year</span> (");
     put_number(out, static_cast<std::int64_t>(now.first_year_charges));
-    put_text(out, " 回の中央値 <span class=\"en\">median of ");
+    put_text(out, " 回の中央値 <span class=\"en\" lang=\"en\">median of ");
     put_number(out, static_cast<std::int64_t>(now.first_year_charges));
     put_text(out, "</span>): ");
     put_difference(out, now.now_minutes - now.first_year_minutes);

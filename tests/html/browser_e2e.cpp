@@ -2,103 +2,17 @@
 // builds from the sample's page (--dump-dom) holds every chart and the day
 // table; driven by node over the DevTools pipe (tests/html/measure_page.mjs),
 // a phone's 400 px hold the pages of the sample and of twenty years with
-// no chart text below 10 px, and the twenty years' page loads and prints
-// on A4 and Letter by the print rules. Skipped where Chromium or node is
-// not installed.
+// no chart text below 10 px, no header cell squeezed, and the battery
+// panels opened at their latest dates with their volts in view; the
+// twenty years' page loads and prints on A4 and Letter by the print
+// rules. Skipped where Chromium or node is not installed.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
-#include "html/page_checks.h"
-#include "support/run_program.h"
+#include "html/browser_run.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// The file that a PATH lookup finds for `name`, or "".
-std::string find_program(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        const fs::path candidate = fs::path(folder.empty() ? "." : folder) / name;
-        if (access(candidate.c_str(), X_OK) == 0 && fs::is_regular_file(candidate))
-            return candidate.string();
-    }
-    return "";
-}
-
-// Chromium's command for a run of its own, with nothing of the user's or
-// the network's: a fresh profile in `profile`, no background fetches. Its
-// sandbox cannot start as root, as CI runs.
-std::string chromium_command(const std::string& chromium, const std::string& profile)
-{
-    std::string command =
-        "timeout 120 '" + chromium +
-        "' --headless --disable-gpu --no-first-run "
-        "--disable-background-networking --disable-component-update --disable-sync "
-        "--user-data-dir='" +
-        profile + "'";
-    if (geteuid() == 0)
-        command += " --no-sandbox";
-    return command;
-}
-
-// What `command` writes on its standard output, checked to end well.
-std::string output_of(const std::string& command)
-{
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return "";
-    std::string output;
-    char chunk[65536];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
-        output.append(chunk, got);
-    EXPECT_EQ(pclose(pipe), 0) << command;
-    return output;
-}
-
-// The document Chromium has built from the page at `file`.
-std::string dumped_dom(const std::string& chromium, const std::string& profile,
-                       const std::string& file)
-{
-    return output_of(chromium_command(chromium, profile) + " --dump-dom 'file://" + file +
-                     "' 2>/dev/null");
-}
-
-// The number at `key` in the JSON object `json`, after the text `within`
-// when given ("a4" for the A4 print's figures); -1 when there is none.
-double json_number(const std::string& json, const std::string& key, const std::string& within = "")
-{
-    std::size_t from = within.empty() ? 0 : json.find("\"" + within + "\":");
-    if (from == std::string::npos)
-        return -1;
-    const std::size_t at = json.find("\"" + key + "\":", from);
-    if (at == std::string::npos)
-        return -1;
-    return std::strtod(json.c_str() + at + key.size() + 3, nullptr);
-}
-
-// What measure_page.mjs measures of `page` at `width` CSS px, printed to
-// PDF beside it when `print` is set; "" when node fails.
-std::string measured(const std::string& chromium, const Sandbox& sandbox, const std::string& page,
-                     int width, bool print)
-{
-    const std::string command =
-        "timeout 300 node '" BATTREP_SOURCE_DIR "/tests/html/measure_page.mjs' '" + chromium +
-        "' '" + sandbox.path("profile-" + std::to_string(width)) + "' '" + sandbox.path(page) +
-        "' " + std::to_string(width) + (print ? " '" + sandbox.path(page) + "'" : "");
-    return output_of(command);
-}
 
 class HtmlBrowserPageTest : public testing::Test {
 protected:
@@ -124,7 +38,12 @@ protected:
     }
 
     // On a phone: nothing wider than the viewport but inside its own
-    // scrolling box, and chart text no smaller than 10 CSS px.
+    // scrolling box, chart text no smaller than 10 CSS px, no header cell
+    // narrower than 2 em (a word of two characters) or than its longest
+    // word (none wraps inside itself), and the calendar
+    // charts' boxes (the battery panels, the wear), too wide for the
+    // screen, open at their latest dates with each panel's scale at the
+    // box's left.
     void expect_phone_fit() const
     {
         const std::string json = measured(chromium, sandbox, "page.html", 400, false);
@@ -132,6 +51,15 @@ protected:
         EXPECT_LE(json_number(json, "documentWidth"), 400) << json;
         EXPECT_NE(json.find("\"overflowing\":[]"), std::string::npos) << json;
         EXPECT_GE(json_number(json, "smallestText"), 10) << json;
+        EXPECT_GE(json_number(json, "narrowestHeaderEm"), 2) << json;
+        EXPECT_NE(json.find("\"splitHeaderWords\":[]"), std::string::npos) << json;
+        const std::size_t calendars = json.find("\"calendars\":[");
+        ASSERT_NE(calendars, std::string::npos) << json;
+        const std::string boxes = json.substr(calendars, json.find(']', calendars) - calendars);
+        EXPECT_NE(boxes.find("{\"scrolls\":true,\"atEnd\":true,\"scaleInView\":true}"),
+                  std::string::npos)
+            << json;
+        EXPECT_EQ(boxes.find("false"), std::string::npos) << json;
     }
 
     std::string chromium;
@@ -150,17 +78,20 @@ TEST_F(HtmlBrowserPageTest, TwentyYearsFitAPhone)
     expect_phone_fit();
 }
 
-// Twenty years at 1280 px: loaded and printed within bounds a loaded
-// machine holds (it takes about 1 s and 3 s on a development machine);
-// under print media every section after the first starts a page, no chart
-// or heading is split from what follows, every table header repeats, no
-// footer does, and nothing is wider than the paper.
+// Twenty years at 1280 px: loaded within 2 s (about 0.4 s on a development
+// machine) and printed within bounds a loaded machine holds (about 11 s
+// for its 140 pages); under print media, the dark scheme asked for, the
+// battery section follows the summary on its page and every later section
+// starts a page, no chart or heading is split from what follows, every
+// table header repeats, no footer does, the text is the light scheme's,
+// links, fold markers and the volts kept in view are left out while every
+// folded year's days print, and nothing is wider than the paper.
 TEST_F(HtmlBrowserPageTest, TwentyYearsLoadAndPrint)
 {
     write_twenty_years_page();
     const std::string json = measured(chromium, sandbox, "page.html", 1280, true);
     ASSERT_GT(json_number(json, "loadMs"), 0) << json;
-    EXPECT_LE(json_number(json, "loadMs"), 60'000) << json;
+    EXPECT_LE(json_number(json, "loadMs"), 2'000) << json;
     EXPECT_LE(json_number(json, "elements"), 150'000) << json;
     for (const char* paper : {"a4", "letter"}) {
         SCOPED_TRACE(paper);
@@ -169,15 +100,24 @@ TEST_F(HtmlBrowserPageTest, TwentyYearsLoadAndPrint)
         EXPECT_TRUE(file_text(sandbox.path("page.html." + std::string(paper) + ".pdf"))
                         .starts_with("%PDF-"));
     }
-    EXPECT_NE(json.find("\"sectionBreaks\":[\"page\",\"page\",\"page\",\"page\",\"page\",\"page\","
+    EXPECT_NE(json.find("\"sectionBreaks\":[\"auto\",\"page\",\"page\",\"page\",\"page\",\"page\","
                         "\"page\"]"),
               std::string::npos)
         << json;
     EXPECT_EQ(json_number(json, "chartsSplit"), 0) << json;
     EXPECT_EQ(json_number(json, "headingsAlone"), 0) << json;
-    EXPECT_EQ(json_number(json, "repeatedHeads"), 20 + 1 + 1 + 20 + 1 + 1)
-        << "a table a year of the days and of the charges, months, totals, sub batteries, wear";
+    EXPECT_EQ(json_number(json, "repeatedHeads"), 20 + 1 + 1 + 20 + 1 + 1 + 1)
+        << "a table a year of the days and of the charges, months, totals, sub batteries, wear, "
+           "hours";
     EXPECT_EQ(json_number(json, "footers"), 0) << json;
+    EXPECT_NE(json.find("\"textColor\":\"rgb(34, 34, 34)\",\"chartTextColor\":\"rgb(34, 34, 34)\""),
+              std::string::npos)
+        << json;
+    EXPECT_EQ(json_number(json, "linksShown"), 0) << json;
+    EXPECT_EQ(json_number(json, "foldMarkers"), 0) << json;
+    EXPECT_EQ(json_number(json, "stripsShown"), 0) << json;
+    EXPECT_GT(json_number(json, "dayRows"), 7000) << json;
+    EXPECT_EQ(json_number(json, "dayRowsShown"), json_number(json, "dayRows")) << json;
     // As wide as A4's printed area, nothing is cut at the page's edge.
     EXPECT_LE(json_number(json, "documentWidth", "print"), json_number(json, "pageWidth", "print"))
         << json;

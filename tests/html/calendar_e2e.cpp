@@ -238,6 +238,19 @@ TEST_F(HtmlPageTest, WeeksWeighTheirDaysByRecords)
     EXPECT_EQ(text_of(find_first(places[1], "title")),
               "2000/01/03 の週 week, 2 日 days, メインバッテリ main battery 平均 average 6.75 V / "
               "最大 highest 7.06 V / 最小 lowest 2.94 V");
+    // The same figures in a table of each year's weeks, for a reader who
+    // cannot hover.
+    const std::vector<const GumboNode*> tables = find_all(page.root(), "table", "week-table");
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(text_of(find_first(tables[1], "caption")),
+              "2000 年の週ごとの電圧 Volts by week, 2000");
+    const std::vector<const GumboNode*> rows = find_all(find_first(tables[1], "tbody"), "tr");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(text_of(find_first(rows[0], "th")), "2000/01/03");
+    std::vector<std::string> cells = texts_of(children(rows[0], "td"));
+    ASSERT_EQ(cells.size(), 7u);
+    cells.resize(4);
+    EXPECT_EQ(cells, (std::vector<std::string>{"2", "6.75", "7.06", "2.94"}));
 }
 
 // The day listing's fields of a day: date, six volts, records, serial time.

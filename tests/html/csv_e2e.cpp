@@ -14,7 +14,7 @@
 
 namespace {
 
-// A CSV file's rows, after checking its byte-order mark and its header.
+// A CSV file's rows, after checking its header (no byte-order mark).
 std::vector<std::vector<std::string>> rows_of(const std::string& csv, const std::string& header)
 {
     EXPECT_EQ(csv_header(csv), header);
@@ -219,8 +219,8 @@ TEST_F(HtmlCsvTest, DatesAndMonthsAreIso)
 TEST_F(HtmlCsvTest, EmptyLogGivesTheHeaderAlone)
 {
     sandbox.write_log("");
-    EXPECT_EQ(csv_of({"--csv", "days"}), std::string(kByteOrderMark) + kDaysHeader + "\n");
-    EXPECT_EQ(csv_of({"--csv", "charges"}), std::string(kByteOrderMark) + kChargesHeader + "\n");
+    EXPECT_EQ(csv_of({"--csv", "days"}), std::string(kDaysHeader) + "\n");
+    EXPECT_EQ(csv_of({"--csv", "charges"}), std::string(kChargesHeader) + "\n");
 }
 
 TEST_F(HtmlCsvTest, OutputFileHoldsTheSameBytes)

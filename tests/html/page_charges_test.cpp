@@ -112,7 +112,8 @@ TEST(PageChargesTest, EachWarningExactlyWhenItsConditionHolds)
             captured([&](Output& out) { put_battery_warnings(out, history, window); });
         EXPECT_EQ(count_of(html, "<p class=\"warning\">"), c.warnings.size()) << html;
         for (const std::string& warning : c.warnings)
-            EXPECT_NE(html.find("<span class=\"en\">" + warning + "</span>"), std::string::npos)
+            EXPECT_NE(html.find("<span class=\"en\" lang=\"en\">" + warning + "</span>"),
+                      std::string::npos)
                 << html;
     }
     // The thresholds are the user's.

@@ -118,13 +118,12 @@ inline void write_generated_log(const Sandbox& sandbox, const std::string& log, 
 // The settings of the generated logs: 8:00 to 19:59, one record a minute.
 inline const char* const kGeneratedSettings = "8,19,1\n";
 
-inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// A CSV file's header row, after its byte-order mark, which must be there.
+// A CSV file's header row, which starts the file: plain ASCII, no
+// byte-order mark before it.
 inline std::string csv_header(const std::string& csv)
 {
-    EXPECT_TRUE(csv.starts_with(kByteOrderMark));
-    return csv.substr(kByteOrderMark.size(), csv.find('\n') - kByteOrderMark.size());
+    EXPECT_FALSE(csv.starts_with("\xEF\xBB\xBF"));
+    return csv.substr(0, csv.find('\n'));
 }
 
 // A CSV file's rows after its header, each split into its fields.

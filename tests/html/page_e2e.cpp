@@ -149,6 +149,12 @@ TEST_F(HtmlPageTest, SectionsTablesAndCharts)
     for (const GumboNode* svg : find_all(page.root(), "svg")) {
         if (has_class(svg, "plot"))
             continue;  // a battery panel's inner plot
+        if (has_class(svg, "swatch") || has_class(svg, "scale-strip")) {
+            // A key's swatch, or the volts labels kept in view: drawing alone.
+            EXPECT_EQ(attribute(svg, "aria-hidden"), "true");
+            EXPECT_FALSE(has_attribute(svg, "role"));
+            continue;
+        }
         ++charts;
         SCOPED_TRACE(attribute(svg, "class"));
         EXPECT_EQ(attribute(svg, "role"), "img");
@@ -166,6 +172,74 @@ TEST_F(HtmlPageTest, SectionsTablesAndCharts)
     EXPECT_EQ(html.find("://"), std::string::npos);
     EXPECT_EQ(html.find("url("), std::string::npos);
     EXPECT_EQ(page.error_count(), 0);
+}
+
+// What assistive technology needs of the page: its content in one <main>
+// under the heading; every scrolling box reachable by keyboard as a named
+// region; every table captioned; the English text marked as English, the
+// page Japanese.
+TEST_F(HtmlPageTest, LandmarksNamesAndLanguages)
+{
+    sandbox.write_log(log_of(kThreeDays));
+    const PageDom page(page_of_log());
+    ASSERT_EQ(tag_name(page.root()), "html");
+    EXPECT_EQ(attribute(page.root(), "lang"), "ja");
+    const std::vector<const GumboNode*> mains = find_all(page.root(), "main");
+    ASSERT_EQ(mains.size(), 1u);
+    EXPECT_NE(find_first(mains[0], "h1"), nullptr);
+    EXPECT_EQ(find_all(mains[0], "section").size(), find_all(page.root(), "section").size());
+
+    std::vector<std::string> names;
+    for (const GumboNode* box : find_all(page.root(), "div", "scroll")) {
+        SCOPED_TRACE(attribute(box, "aria-label"));
+        EXPECT_EQ(attribute(box, "tabindex"), "0");
+        EXPECT_EQ(attribute(box, "role"), "region");
+        EXPECT_GT(attribute(box, "aria-label").size(), 4u);
+        names.push_back(attribute(box, "aria-label"));
+    }
+    // The battery panels, the wear's charts and table, the charges' bars and
+    // table, the sub batteries, the heat map, the slot grid, the bars of the
+    // hours and their table, the months, the days and the totals.
+    EXPECT_EQ(names.size(), 13u);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "two named alike";
+
+    const std::vector<const GumboNode*> tables = find_all(page.root(), "table");
+    for (const GumboNode* table : tables) {
+        SCOPED_TRACE(attribute(table, "class"));
+        const std::vector<const GumboNode*> captions = children(table, "caption");
+        ASSERT_EQ(captions.size(), 1u);
+        EXPECT_TRUE(has_class(table->parent, "scroll"));
+    }
+    EXPECT_EQ(text_of(children(find_first(page.root(), "table", "month-table"), "caption")[0]),
+              "月別集計 Months");
+    EXPECT_EQ(text_of(children(find_first(page.root(), "table", "charge-table"), "caption")[0]),
+              "充電 Charges");
+
+    const std::vector<const GumboNode*> english = find_all(page.root(), "span", "en");
+    EXPECT_GT(english.size(), 40u);
+    for (const GumboNode* span : english)
+        EXPECT_EQ(attribute(span, "lang"), "en") << text_of(span);
+    for (const GumboNode* span : find_all(page.root(), "tspan", "en"))
+        EXPECT_EQ(attribute(span, "lang"), "en") << text_of(span);
+}
+
+// Over a long log the day table and the charges are one table a year, each
+// captioned and named by its year.
+TEST_F(HtmlPageTest, YearTablesNamedByTheirYear)
+{
+    sandbox.write_settings(kGeneratedSettings);
+    write_generated_log(sandbox, "c/battlog.log", 800, 20);
+    const PageDom page(page_of_log());
+    std::vector<std::string> captions;
+    for (const GumboNode* table : find_all(page.root(), "table", "day-table"))
+        captions.push_back(text_of(children(table, "caption")[0]));
+    EXPECT_EQ(captions, (std::vector<std::string>{"1990 年の日別集計 Days, 1990",
+                                                  "1991 年の日別集計 Days, 1991",
+                                                  "1992 年の日別集計 Days, 1992"}));
+    const GumboNode* first_box = find_first(page.root(), "div", "scroll");
+    ASSERT_NE(first_box, nullptr);
+    EXPECT_TRUE(has_class(first_box, "calendar")) << "the battery panels open at their end";
 }
 
 TEST_F(HtmlPageTest, SummaryOfTheLog)
@@ -434,42 +508,55 @@ TEST_F(HtmlPageTest, SampleAsBattrepReportsIt)
     EXPECT_EQ(bar_counts(page), counts);
 }
 
+// Whether `text` holds Japanese words and no English beside them; the
+// units of durations ("4 時間 10 分") are figures, not words.
+bool japanese_alone(std::string text)
+{
+    for (const std::string unit : {"時間", "分", "〜"})
+        for (std::size_t at; (at = text.find(unit)) != std::string::npos;)
+            text.erase(at, unit.size());
+    const bool japanese = std::any_of(text.begin(), text.end(),
+                                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    const bool english = std::any_of(text.begin(), text.end(), [](char c) {
+        return std::isalpha(static_cast<unsigned char>(c));
+    });
+    return japanese && !english;
+}
+
 // Where the page is bilingual, its titles and table heads are too: every
-// head cell has its English beneath it, and every title with Japanese
-// words beside its figures (durations are figures, "4 時間 10 分") has
-// English words as well.
+// head cell with Japanese words has its English beneath it (not in a title
+// attribute, which a touch screen never shows), and so has every title, on
+// the sample and on a log long enough for weeks.
 TEST_F(HtmlPageTest, TitlesAndHeadCellsAreBilingual)
 {
-    write_sample(sandbox);
-    const PageDom page(page_of_log());
-    std::size_t heads = 0;
-    for (const GumboNode* head : find_all(page.root(), "thead")) {
-        for (const GumboNode* cell : find_all(head, "th")) {
-            ++heads;
-            EXPECT_NE(find_first(cell, "span", "en"), nullptr) << text_of(cell);
-            EXPECT_EQ(attribute(cell, "title"), "") << text_of(cell);
+    write_generated_log(sandbox, "long.log", 500, 20);
+    for (const std::string log : {"", "long.log"}) {
+        SCOPED_TRACE(log.empty() ? "sample" : log);
+        write_sample(sandbox);
+        const PageDom page(
+            page_of_log(log.empty() ? std::vector<std::string>{} : std::vector<std::string>{log}));
+        std::size_t heads = 0;
+        for (const GumboNode* head : find_all(page.root(), "thead")) {
+            for (const GumboNode* cell : find_all(head, "th")) {
+                ++heads;
+                EXPECT_FALSE(japanese_alone(text_of(cell))) << text_of(cell);
+                EXPECT_EQ(attribute(cell, "title"), "") << text_of(cell);
+            }
         }
+        EXPECT_GT(heads, 20u);
+        std::size_t titles = 0;
+        for (const GumboNode* title : find_all(page.root(), "title")) {
+            EXPECT_FALSE(japanese_alone(text_of(title))) << text_of(title);
+            ++titles;
+        }
+        EXPECT_GT(titles, 150u);
+        if (log.empty())
+            EXPECT_EQ(text_of(find_first(find_first(page.root(), "svg", "charge-hours"), "rect",
+                                         "charge-bar")),
+                      "充電 1 charge: 57 時間 15 分, 1997/05/12〜1997/05/23");
+        else
+            EXPECT_FALSE(find_all(page.root(), "table", "week-table").empty());
     }
-    EXPECT_GT(heads, 20u);
-    std::size_t titles = 0;
-    for (const GumboNode* title : find_all(page.root(), "title")) {
-        std::string words = text_of(title);
-        for (const std::string unit : {"時間", "分", "〜"})
-            for (std::size_t at; (at = words.find(unit)) != std::string::npos;)
-                words.erase(at, unit.size());
-        const bool japanese = std::any_of(words.begin(), words.end(), [](char c) {
-            return static_cast<unsigned char>(c) >= 0x80;
-        });
-        const bool english = std::any_of(words.begin(), words.end(), [](char c) {
-            return std::isalpha(static_cast<unsigned char>(c));
-        });
-        EXPECT_TRUE(english || !japanese) << text_of(title);
-        ++titles;
-    }
-    EXPECT_GT(titles, 150u);
-    EXPECT_EQ(
-        text_of(find_first(find_first(page.root(), "svg", "charge-hours"), "rect", "charge-bar")),
-        "充電 1 charge: 57 時間 15 分, 1997/05/12〜1997/05/23");
 }
 
 }  // namespace

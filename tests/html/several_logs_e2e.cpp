@@ -136,17 +136,20 @@ TEST_F(SeveralLogsTest, ALogSharesRecordsWithSeveralBeforeIt)
     sandbox.write_file("c.log", log_of_records(records, 20, 72));
     const std::string page = output_of({"c.log", "a.log", "b.log"});
     EXPECT_TRUE(without_log_names(page) == without_log_names(output_of({"whole.log"})));
-    EXPECT_EQ(log_term(page),
-              "<dt>ログ <span class=\"en\">Logs</span></dt><dd><ol class=\"log-files\">\n"
-              "<li><code class=\"log-path\" dir=\"ltr\">a.log</code> 1997/05/12〜1997/05/13, "
-              "30 記録 <span class=\"en\">records</span></li>\n"
-              "<li><code class=\"log-path\" dir=\"ltr\">b.log</code> 1997/05/12〜1997/05/13, "
-              "30 記録 <span class=\"en\">records</span> (前のログと重複する 20 記録は 1 回だけ "
-              "<span class=\"en\">20 shared with the logs before, counted once</span>)</li>\n"
-              "<li><code class=\"log-path\" dir=\"ltr\">c.log</code> 1997/05/12〜1997/05/14, "
-              "52 記録 <span class=\"en\">records</span> (前のログと重複する 20 記録は 1 回だけ "
-              "<span class=\"en\">20 shared with the logs before, counted once</span>)</li>\n"
-              "</ol>");
+    EXPECT_EQ(
+        log_term(page),
+        "<dt>ログ <span class=\"en\" lang=\"en\">Logs</span></dt><dd><ol class=\"log-files\">\n"
+        "<li><code class=\"log-path\" dir=\"ltr\">a.log</code> 1997/05/12〜1997/05/13, "
+        "30 記録 <span class=\"en\" lang=\"en\">records</span></li>\n"
+        "<li><code class=\"log-path\" dir=\"ltr\">b.log</code> 1997/05/12〜1997/05/13, "
+        "30 記録 <span class=\"en\" lang=\"en\">records</span> (前のログと重複する 20 記録は 1 "
+        "回だけ "
+        "<span class=\"en\" lang=\"en\">20 shared with the logs before, counted once</span>)</li>\n"
+        "<li><code class=\"log-path\" dir=\"ltr\">c.log</code> 1997/05/12〜1997/05/14, "
+        "52 記録 <span class=\"en\" lang=\"en\">records</span> (前のログと重複する 20 記録は 1 "
+        "回だけ "
+        "<span class=\"en\" lang=\"en\">20 shared with the logs before, counted once</span>)</li>\n"
+        "</ol>");
     EXPECT_EQ(page.find("<p class=\"warning\">ログ"), std::string::npos);
 }
 
@@ -238,11 +241,12 @@ TEST_F(SeveralLogsTest, LogsThatDifferOnTheSameDatesAreBothCountedWithAWarning)
     sandbox.write_file("c.log", log_of_records(records, 50, 55));
     sandbox.write_file("empty.log", "");
     const std::string page = output_of({"empty.log", "c.log", "b.log", "a.log"});
-    EXPECT_NE(page.find("<dt>記録回数 <span class=\"en\">Records</span></dt><dd>75</dd>"),
-              std::string::npos);
-    const std::string warning_end =
-        " の日付が重なり、記録が異なります。どちらの記録も数えています。<span class=\"en\">These "
-        "two logs overlap from ";
+    EXPECT_NE(
+        page.find("<dt>記録回数 <span class=\"en\" lang=\"en\">Records</span></dt><dd>75</dd>"),
+        std::string::npos);
+    const std::string warning_end = " の日付が重なり、記録が異なります。どちらの記録も数えています"
+                                    "。<span class=\"en\" lang=\"en\">These "
+                                    "two logs overlap from ";
     EXPECT_NE(page.find("<p class=\"warning\">ログ <code class=\"log-path\" dir=\"ltr\">a.log"
                         "</code> と <code class=\"log-path\" dir=\"ltr\">b.log</code> は "
                         "1997/05/13〜1997/05/13" +
@@ -258,7 +262,7 @@ TEST_F(SeveralLogsTest, LogsThatDifferOnTheSameDatesAreBothCountedWithAWarning)
               std::string::npos)
         << "a.log ends before c.log begins";
     EXPECT_NE(page.find("<li><code class=\"log-path\" dir=\"ltr\">empty.log</code> 記録なし "
-                        "<span class=\"en\">no records</span></li>\n</ol>"),
+                        "<span class=\"en\" lang=\"en\">no records</span></li>\n</ol>"),
               std::string::npos);
 }
 
