@@ -44,10 +44,10 @@ enum class LogReading {
 };
 
 // A program's own fold of the records beside the days (battrep-html's
-// history, say). A log read by one thread is taken into the whole (part 0)
-// in log order. On several threads, each stretch after the first is taken
-// into a part of its own (parts 1 on, in log order), as if it were a log of
-// its own, and the parts are then merged into the whole at once: that must
+// history, say). A log read by one thread is taken into the whole (numbered
+// 0) in log order. On several threads, each stretch after the first is taken
+// into a part of its own, numbered from 1 in log order, as if it were a log
+// of its own, and the parts are then merged into the whole at once: that must
 // give what taking all the records into the whole would have. Each of these
 // may throw std::bad_alloc, which the reading takes as memory running out.
 struct RecordFold {
