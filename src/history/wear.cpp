@@ -69,10 +69,11 @@ WearNow now_of(const std::vector<ChargeWear>& charges, std::int64_t first_day)
     const ChargeWear* first_year_end = std::find_if(
         begin, end, [first_day](const ChargeWear& c) { return c.day_number >= first_day + 365; });
     auto first_year = static_cast<std::size_t>(first_year_end - begin);
+    const std::size_t now_charges = std::min(kChargesNow, charges.size());
     if (charges.size() < kFewestCompared || first_year < kFewestCompared)
-        return {false, 0, 0, first_year};
-    const ChargeWear* now = end - std::min(kChargesNow, charges.size());
-    return {true, median_minutes(now, end), median_minutes(begin, first_year_end), first_year};
+        return {false, 0, 0, now_charges, first_year};
+    return {true, median_minutes(end - now_charges, end), median_minutes(begin, first_year_end),
+            now_charges, first_year};
 }
 
 // The table's years: those of the days and those of the charges.

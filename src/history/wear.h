@@ -57,6 +57,7 @@ struct WearNow {
     bool known;
     std::int64_t now_minutes;
     std::int64_t first_year_minutes;
+    std::size_t now_charges;  // the last kChargesNow, or all when there are fewer
     std::size_t first_year_charges;
 };
 

@@ -46,6 +46,19 @@ void put_difference(Output& out, std::int64_t minutes)
     put_hours_and_minutes(out, minutes < 0 ? -minutes : minutes);
 }
 
+// "(N 回の中央値 median of N)", each N led by its language's `which`.
+void put_median_note(Output& out, std::string_view japanese_which, std::string_view english_which,
+                     std::size_t charges)
+{
+    put_text(out, "(");
+    put_text(out, japanese_which);
+    put_number(out, static_cast<std::int64_t>(charges));
+    put_text(out, " 回の中央値 <span class=\"en\" lang=\"en\">median of ");
+    put_text(out, english_which);
+    put_number(out, static_cast<std::int64_t>(charges));
+    put_text(out, "</span>)");
+}
+
 }  // namespace
 
 void put_wear_body(Output& out, const Wear& wear, const PlacedDays& placed,
@@ -82,15 +95,13 @@ void put_wear_summary(Output& out, const Wear& wear)
     }
     put_text(out, "<span class=\"wear-now\">今 ");
     put_hours_and_minutes(out, now.now_minutes);
-    put_text(out, " <span class=\"en\" lang=\"en\">now</span> (最後の 5 回の中央値 <span "
-                  "class=\"en\" lang=\"en\">median "
-                  "of the last 5</span>)、最初の 1 年 ");
+    put_text(out, " <span class=\"en\" lang=\"en\">now</span> ");
+    put_median_note(out, "最後の ", "the last ", now.now_charges);
+    put_text(out, "、最初の 1 年 ");
     put_hours_and_minutes(out, now.first_year_minutes);
-    put_text(out, " <span class=\"en\" lang=\"en\">in the first year</span> (");
-    put_number(out, static_cast<std::int64_t>(now.first_year_charges));
-    put_text(out, " 回の中央値 <span class=\"en\" lang=\"en\">median of ");
-    put_number(out, static_cast<std::int64_t>(now.first_year_charges));
-    put_text(out, "</span>): ");
+    put_text(out, " <span class=\"en\" lang=\"en\">in the first year</span> ");
+    put_median_note(out, "", "", now.first_year_charges);
+    put_text(out, ": ");
     put_difference(out, now.now_minutes - now.first_year_minutes);
     put_text(out, ", ");
     put_number(out,

@@ -108,6 +108,12 @@ TEST(WearTest, QuartersUnderThreeYearsAndTooFewToCompare)
     ASSERT_TRUE(wear.now.known);
     EXPECT_EQ(wear.now.first_year_minutes, 120);
     EXPECT_EQ(wear.now.now_minutes, 180);
+    EXPECT_EQ(wear.now.now_charges, 5u);
+    // Three complete charges: "now" is the median of those three.
+    const Wear three = wear_of({charges.data(), 4, 1}, 4, days.placed, kInterval);
+    ASSERT_TRUE(three.now.known);
+    EXPECT_EQ(three.now.now_charges, 3u);
+    EXPECT_EQ(three.now.now_minutes, 120);
     // Two complete charges are too few.
     const Wear two = wear_of({charges.data(), 3, 1}, 3, days.placed, kInterval);
     EXPECT_EQ(two.charges.size(), 2u);

@@ -159,7 +159,8 @@ TEST_F(WearTest, TheWearTableOfChargesThatLastKnownHours)
     const GumboNode* now = find_first(page.root(), "span", "wear-now");
     ASSERT_NE(now, nullptr);
     const std::string text = text_of(now);
-    EXPECT_TRUE(text.starts_with("今 30 時間 0 分 now")) << text;
+    EXPECT_TRUE(text.starts_with("今 30 時間 0 分 now (最後の 5 回の中央値 median of the last 5)"))
+        << text;
     EXPECT_NE(text.find("最初の 1 年 40 時間 0 分"), std::string::npos) << text;
     EXPECT_TRUE(text.ends_with(": −10 時間 0 分, 75 %")) << text;
     EXPECT_EQ(page.error_count(), 0);
@@ -177,6 +178,19 @@ TEST_F(WearTest, QuartersUnderThreeYears)
     const std::vector<std::string> medians =
         texts_of(find_all(find_first(wear, "table", "wear-table"), "td", "median-running"));
     EXPECT_EQ(medians, (std::vector<std::string>{"40 時間 0 分", "36 時間 0 分"}));
+}
+
+// Three complete charges (of 480 records each, a fourth in use) are enough,
+// and "now" is the median of those three.
+TEST_F(WearTest, NowOfFewerThanFiveCharges)
+{
+    generate(1700, 30, "--charge-hours 40");
+    const PageDom page(page_of_log());
+    const GumboNode* now = find_first(page.root(), "span", "wear-now");
+    ASSERT_NE(now, nullptr);
+    const std::string text = text_of(now);
+    EXPECT_NE(text.find("(最後の 3 回の中央値 median of the last 3)"), std::string::npos) << text;
+    EXPECT_NE(text.find("(3 回の中央値 median of 3)"), std::string::npos) << text;
 }
 
 // Two complete charges (of 480 records each) are too few to compare.
