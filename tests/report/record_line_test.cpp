@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
-#include <utility>
 #include <random>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,6 @@ std::string line_by_printf(const DecodedRecord& r)
                   static_cast<long long>(r.serial_units * kSerialUnitSeconds));
     return text;
 }
-
 
 // The 20 bytes of a record: the date and time bytes as given (BCD), the
 // averages in millivolts, the reading bytes and the serial-use byte.
@@ -69,32 +68,6 @@ RecordBytes with_date_time(std::initializer_list<std::pair<int, std::uint8_t>> b
     RecordBytes r;
     for (auto [offset, value] : bytes)
         r.date_time[offset] = value;
-    return r;
-}
-
-RecordBytes with_averages(std::int16_t main, std::int16_t sub)
-{
-    RecordBytes r;
-    r.main_average = main;
-    r.sub_average = sub;
-    return r;
-}
-
-RecordBytes with_readings(std::uint8_t main_high, std::uint8_t main_low, std::uint8_t sub_high,
-                          std::uint8_t sub_low)
-{
-    RecordBytes r;
-    r.readings[0] = main_high;
-    r.readings[1] = main_low;
-    r.readings[2] = sub_high;
-    r.readings[3] = sub_low;
-    return r;
-}
-
-RecordBytes with_serial(std::uint8_t serial)
-{
-    RecordBytes r;
-    r.serial = serial;
     return r;
 }
 
@@ -142,19 +115,19 @@ TEST(PrintRecordLine, EveryFieldAtItsExtremes)
          "1997/04/02,99:60:15,2.65,3.29,1.57,2.93,8.57,6.75,   0\n"},
         {"time FF:FF:F9", with_date_time({{4, 0xFF}, {5, 0xFF}, {6, 0xF9}}),
          "1997/04/02,165:165:159,2.65,3.29,1.57,2.93,8.57,6.75,   0\n"},
-        {"averages 0 and -1 mV", with_averages(0, -1),
+        {"averages 0 and -1 mV", RecordBytes{.main_average = 0, .sub_average = -1},
          "1997/04/02,09:40:00,0.00,3.29,1.57,-0.00,8.57,6.75,   0\n"},
-        {"averages at their extremes", with_averages(32767, -32768),
+        {"averages at their extremes", RecordBytes{.main_average = 32767, .sub_average = -32768},
          "1997/04/02,09:40:00,32.77,3.29,1.57,-32.77,8.57,6.75,   0\n"},
-        {"averages on the rounding edge", with_averages(6505, 8075),
+        {"averages on the rounding edge", RecordBytes{.main_average = 6505, .sub_average = 8075},
          "1997/04/02,09:40:00,6.51,3.29,1.57,8.07,8.57,6.75,   0\n"},
-        {"readings at their extremes", with_readings(255, 0, 0, 255),
+        {"readings at their extremes", RecordBytes{.readings = {255, 0, 0, 255}},
          "1997/04/02,09:40:00,2.65,8.57,1.57,2.93,1.57,8.57,   0\n"},
-        {"serial use of one unit", with_serial(0x01),
+        {"serial use of one unit", RecordBytes{.serial = 0x01},
          "1997/04/02,09:40:00,2.65,3.29,1.57,2.93,8.57,6.75,  20\n"},
-        {"serial use of 15 units in the high count", with_serial(0xF0),
+        {"serial use of 15 units in the high count", RecordBytes{.serial = 0xF0},
          "1997/04/02,09:40:00,2.65,3.29,1.57,2.93,8.57,6.75, 300\n"},
-        {"serial use of the most units", with_serial(0xFF),
+        {"serial use of the most units", RecordBytes{.serial = 0xFF},
          "1997/04/02,09:40:00,2.65,3.29,1.57,2.93,8.57,6.75, 600\n"},
     };
     for (const auto& c : cases)
