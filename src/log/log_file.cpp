@@ -18,9 +18,6 @@ namespace {
 // false to stop the reading.
 using BlockListener = std::function<bool(const std::uint8_t* records, std::size_t count)>;
 
-// About 128 KiB of records: a block that stays in the cache between the copy
-// from the file and the fold.
-constexpr std::size_t kRecordsPerRead = (128 << 10) / kLogRecordSize;
 constexpr std::size_t kBlockSize = kRecordsPerRead * kLogRecordSize;
 
 // Below this many records a date, on average, a log is read by one thread

@@ -28,11 +28,16 @@
 #include <string>
 
 #include "log/day_list.h"
+#include "log/record.h"
 #include "platform/output.h"
 #include "settings/window.h"
 
 // The log that both programs read when no path is given.
 inline constexpr const char* kDefaultLogPath = "c:\\battlog.log";
+
+// The records read at a time: about 128 KiB, a block that stays in the
+// cache between the copy from the file and the fold.
+inline constexpr std::size_t kRecordsPerRead = (128 << 10) / kLogRecordSize;
 
 // How reading a log ended.
 enum class LogReading {

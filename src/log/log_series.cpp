@@ -11,9 +11,6 @@
 
 namespace {
 
-// About 128 KiB of records, read at a time.
-constexpr std::size_t kRecordsPerRead = (128 << 10) / kLogRecordSize;
-
 struct StreamCloser {
     void operator()(std::FILE* stream) const { std::fclose(stream); }
 };
