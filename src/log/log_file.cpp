@@ -24,17 +24,6 @@ constexpr std::size_t kBlockSize = kRecordsPerRead * kLogRecordSize;
 // when the number of threads is left to the reader.
 constexpr std::size_t kFewestRecordsADate = 8;
 
-// The open log, closed when it goes out of scope, whatever path the reading
-// takes.
-struct OpenLog {
-    std::FILE* stream;
-    ~OpenLog()
-    {
-        if (stream)
-            std::fclose(stream);
-    }
-};
-
 // Reads into `block` after its first `kept` bytes. Returns the bytes now in
 // it; sets `at_end` at the end of the log or on a read error, `failed` on
 // the error.
@@ -347,7 +336,7 @@ std::FILE* open_log_stream(const std::string& path) { return open_for_reading(pa
 LogReading read_log_days(std::FILE* stream, const WindowSettings& window, DayList& days,
                          int threads, const RecordFold* fold)
 {
-    OpenLog log{stream};
+    LogStream log{stream};
     if (!stream)
         return LogReading::unopened;
     std::setvbuf(stream, nullptr, _IONBF, 0);  // reads are large already
@@ -377,7 +366,7 @@ LogReading read_log_stretch_days(std::FILE* stream, std::uint64_t first, std::ui
                                  const ColumnTable& columns, DayFolder& folder,
                                  const RecordFold* fold)
 {
-    OpenLog log{stream};
+    LogStream log{stream};
     if (!stream)
         return LogReading::unopened;
     if (!positional_size(stream))
@@ -389,7 +378,7 @@ LogReading read_log_stretch_days(std::FILE* stream, std::uint64_t first, std::ui
 LogReading list_log_days(std::FILE* stream, const WindowSettings& window, DayList& days,
                          RecordFormatter format, Output& out)
 {
-    OpenLog log{stream};
+    LogStream log{stream};
     if (!stream)
         return LogReading::unopened;
     std::setvbuf(stream, nullptr, _IONBF, 0);  // reads are large already

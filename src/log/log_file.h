@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "log/day_list.h"
@@ -75,6 +76,13 @@ using RecordFormatter = void (*)(Output& out, const std::uint8_t* records, std::
 // Opens the log at `path` (a DOS or host path) as plain bytes. Returns
 // nullptr when it cannot be opened or is a folder.
 std::FILE* open_log_stream(const std::string& path);
+
+// An open log, closed when it goes out of scope, whatever path the reading
+// takes.
+struct LogCloser {
+    void operator()(std::FILE* stream) const { std::fclose(stream); }
+};
+using LogStream = std::unique_ptr<std::FILE, LogCloser>;
 
 // When the number of threads is left to the reader, each reads at least
 // this much of the log: with less, starting it costs what it saves.

@@ -11,11 +11,6 @@
 
 namespace {
 
-struct StreamCloser {
-    void operator()(std::FILE* stream) const { std::fclose(stream); }
-};
-using LogStream = std::unique_ptr<std::FILE, StreamCloser>;
-
 // The date and time of a record as one number (an hour, a minute and a
 // second are at most 165, a byte each), so that two compare in one step.
 std::uint64_t time_key(const DecodedRecord& record)
