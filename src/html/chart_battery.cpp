@@ -397,9 +397,7 @@ void put_period_mark(Output& out, const MarkGroup& group, Battery battery)
         put_text(out, " (");
         put_number(out, static_cast<std::int64_t>(group.last_number - group.first_number + 1));
         put_text(out, " 回) ");
-        put_date(out, group.first_date);
-        put_text(out, "〜");
-        put_date(out, group.last_date);
+        put_dates(out, group.first_date, group.last_date);
         put_text(out, main ? " charges" : " new sub batteries");
     }
     put_text(out, "</title></line>\n");
