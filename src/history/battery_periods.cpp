@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "history/median.h"
+
 PeriodSpan periods_in(const std::vector<BatteryPeriod>& periods, const DateRange& range)
 {
     std::size_t first = 0, end = periods.size();
@@ -27,10 +29,7 @@ ChargeEstimate estimate_of(const std::vector<BatteryPeriod>& charges, int interv
     std::vector<std::int64_t> minutes;
     for (std::size_t i = 0; i + 1 < charges.size(); ++i)
         minutes.push_back(running_minutes(charges[i], interval));
-    std::sort(minutes.begin(), minutes.end());
-    std::size_t middle = minutes.size() / 2;
-    std::int64_t median =
-        minutes.size() % 2 == 1 ? minutes[middle] : (minutes[middle - 1] + minutes[middle]) / 2;
+    std::int64_t median = median_of(minutes);
     std::int64_t so_far = running_minutes(charges.back(), interval);
     return {true, median, std::max<std::int64_t>(median - so_far, 0)};
 }

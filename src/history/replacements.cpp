@@ -9,22 +9,15 @@
 
 namespace {
 
-// The median of the means of days `first` to `end`, at most kLevelDays, as
-// median_of takes it, sorted in place: as few values take half the time.
+// The median of the means of days `first` to `end`, at most kLevelDays,
+// taken on a copy in a small array.
 std::int64_t median_between(const std::vector<std::int64_t>& means, std::size_t first,
                             std::size_t end)
 {
     std::array<std::int64_t, kLevelDays> values;
-    std::size_t count = end - first;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::int64_t value = means[first + i];
-        std::size_t at = i;
-        for (; at > 0 && values[at - 1] > value; --at)
-            values[at] = values[at - 1];
-        values[at] = value;
-    }
-    std::size_t middle = count / 2;
-    return count % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    std::copy(means.begin() + static_cast<std::ptrdiff_t>(first),
+              means.begin() + static_cast<std::ptrdiff_t>(end), values.begin());
+    return median_of(values.data(), values.data() + (end - first));
 }
 
 // The log's steady change from one day to the next and its variation

@@ -130,6 +130,17 @@ BatteryPoint battery_point(const BatteryFigures& figures, Battery battery)
     return {figures.sub_average, figures.sub_highest, figures.sub_lowest};
 }
 
+// The point's average, highest and lowest in volts, each text between them.
+void put_point_volts(Output& out, const BatteryPoint& point, std::string_view before_highest,
+                     std::string_view before_lowest)
+{
+    put_volts(out, static_cast<std::int16_t>(point.average), VoltsUnit::millivolts);
+    put_text(out, before_highest);
+    put_volts(out, static_cast<std::int16_t>(point.highest), VoltsUnit::hundredths);
+    put_text(out, before_lowest);
+    put_volts(out, static_cast<std::int16_t>(point.lowest), VoltsUnit::hundredths);
+}
+
 int floor_div(int value, int divisor) { return value / divisor - (value % divisor < 0); }
 int ceil_div(int value, int divisor) { return -floor_div(-value, divisor); }
 
@@ -300,11 +311,7 @@ void put_place_title(Output& out, const Place& place, Span span, Battery battery
     put_text(out, " ");
     put_text(out, name);
     put_text(out, " 平均 average ");
-    put_volts(out, static_cast<std::int16_t>(point.average), VoltsUnit::millivolts);
-    put_text(out, " V / 最大 highest ");
-    put_volts(out, static_cast<std::int16_t>(point.highest), VoltsUnit::hundredths);
-    put_text(out, " V / 最小 lowest ");
-    put_volts(out, static_cast<std::int16_t>(point.lowest), VoltsUnit::hundredths);
+    put_point_volts(out, point, " V / 最大 highest ", " V / 最小 lowest ");
     put_text(out, " V</title>");
 }
 
@@ -390,9 +397,7 @@ void put_period_mark(Output& out, const MarkGroup& group, Battery battery)
         put_text(out, " (");
         put_number(out, static_cast<std::int64_t>(group.last_number - group.first_number + 1));
         put_text(out, " 回) ");
-        put_date(out, group.first_date);
-        put_text(out, "〜");
-        put_date(out, group.last_date);
+        put_dates(out, group.first_date, group.last_date);
         put_text(out, main ? " charges" : " new sub batteries");
     }
     put_text(out, "</title></line>\n");
@@ -529,11 +534,7 @@ void put_week_row(Output& out, const Place& week)
     for (Battery which : {Battery::main, Battery::sub}) {
         BatteryPoint point = battery_point(battery, which);
         put_text(out, "</td><td>");
-        put_volts(out, static_cast<std::int16_t>(point.average), VoltsUnit::millivolts);
-        put_text(out, "</td><td>");
-        put_volts(out, static_cast<std::int16_t>(point.highest), VoltsUnit::hundredths);
-        put_text(out, "</td><td>");
-        put_volts(out, static_cast<std::int16_t>(point.lowest), VoltsUnit::hundredths);
+        put_point_volts(out, point, "</td><td>", "</td><td>");
     }
     put_text(out, "</td></tr>\n");
 }

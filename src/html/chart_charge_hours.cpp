@@ -26,9 +26,7 @@ void put_charge_bar_title(Output& out, const PeriodSpan& charges, std::size_t i,
     put_text(out, " charge: ");
     put_hours_and_minutes(out, minutes);
     put_text(out, ", ");
-    put_date(out, charge.first.date);
-    put_text(out, "〜");
-    put_date(out, charge.last.date);
+    put_dates(out, charge.first.date, charge.last.date);
 }
 
 }  // namespace

@@ -103,6 +103,13 @@ void put_date(Output& out, const Date& date)
     take_room(out, static_cast<std::size_t>(line.length));
 }
 
+void put_dates(Output& out, const Date& first, const Date& last)
+{
+    put_date(out, first);
+    put_text(out, "〜");
+    put_date(out, last);
+}
+
 std::string range_text(const DateRange& range)
 {
     LineRoom room;

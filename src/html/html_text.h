@@ -30,6 +30,9 @@ void put_number(Output& out, std::int64_t value);
 // Writes `date` as the reports write it, "1997/05/12".
 void put_date(Output& out, const Date& date);
 
+// Writes the dates from `first` to `last`, "1997/05/01〜1997/05/03".
+void put_dates(Output& out, const Date& first, const Date& last);
+
 // "1997/05/12〜1997/06/08" of a range's ends, an open end left empty
 // ("1997/05/12〜").
 std::string range_text(const DateRange& range);

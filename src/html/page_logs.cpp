@@ -11,14 +11,6 @@ void put_log_path(Output& out, std::string_view path)
     put_text(out, "</code>");
 }
 
-// "1997/05/01〜1997/05/03"
-void put_dates(Output& out, const Date& first, const Date& last)
-{
-    put_date(out, first);
-    put_text(out, "〜");
-    put_date(out, last);
-}
-
 // One log of several, as a line of the list.
 void put_log_item(Output& out, const SeriesLog& log)
 {
