@@ -14,22 +14,8 @@
 
 namespace {
 
-class HtmlBrowserPageTest : public testing::Test {
+class HtmlBrowserPageTest : public BrowserPageTest {
 protected:
-    void SetUp() override
-    {
-        chromium = find_program("chromium");
-        if (chromium.empty() || find_program("node").empty())
-            GTEST_SKIP() << "chromium or node is not installed";
-        add_html_program(sandbox);
-    }
-
-    void write_sample_page()
-    {
-        write_sample(sandbox);
-        ASSERT_EQ(run_html(sandbox, {"-o", "page.html"}).status, 0);
-    }
-
     void write_twenty_years_page()
     {
         sandbox.write_settings(kGeneratedSettings);
@@ -61,9 +47,6 @@ protected:
             << json;
         EXPECT_EQ(boxes.find("false"), std::string::npos) << json;
     }
-
-    std::string chromium;
-    Sandbox sandbox;
 };
 
 TEST_F(HtmlBrowserPageTest, SampleFitsAPhone)
