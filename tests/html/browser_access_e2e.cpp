@@ -284,9 +284,7 @@ TEST_F(HtmlAxeTest, SamplePageHasNoViolation)
 
 TEST_F(HtmlAxeTest, TwentyYearsPageHasNoViolation)
 {
-    sandbox.write_settings(kGeneratedSettings);
-    write_generated_log(sandbox, "c/battlog.log", 7305);
-    ASSERT_EQ(run_html(sandbox, {"-o", "page.html"}).status, 0);
+    write_twenty_years_page();
     expect_no_violation(chromium, sandbox);
 }
 

@@ -16,13 +16,6 @@ namespace {
 
 class HtmlBrowserPageTest : public BrowserPageTest {
 protected:
-    void write_twenty_years_page()
-    {
-        sandbox.write_settings(kGeneratedSettings);
-        write_generated_log(sandbox, "c/battlog.log", 7305);
-        ASSERT_EQ(run_html(sandbox, {"-o", "page.html"}).status, 0);
-    }
-
     // On a phone: nothing wider than the viewport but inside its own
     // scrolling box, chart text no smaller than 10 CSS px, no header cell
     // narrower than 2 em (a word of two characters) or than its longest

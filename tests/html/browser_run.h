@@ -1,6 +1,6 @@
 // What the page's tests in headless Chromium share: finding the browser and
-// node, a fixture that skips without them and writes the sample's page,
-// running a command for its output, the figures that
+// node, a fixture that skips without them and writes the sample's page or
+// twenty years', running a command for its output, the figures that
 // tests/html/measure_page.mjs measures, and reading them from its JSON.
 #pragma once
 
@@ -111,6 +111,14 @@ protected:
     void write_sample_page()
     {
         write_sample(sandbox);
+        ASSERT_EQ(run_html(sandbox, {"-o", "page.html"}).status, 0);
+    }
+
+    // Writes twenty years of generated records' page to page.html.
+    void write_twenty_years_page()
+    {
+        sandbox.write_settings(kGeneratedSettings);
+        write_generated_log(sandbox, "c/battlog.log", 7305);
         ASSERT_EQ(run_html(sandbox, {"-o", "page.html"}).status, 0);
     }
 
