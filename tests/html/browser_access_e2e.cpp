@@ -75,25 +75,7 @@ std::vector<std::string> json_strings(const std::string& json, std::size_t from,
     return strings;
 }
 
-class HtmlBrowserAccessTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        chromium = find_program("chromium");
-        if (chromium.empty() || find_program("node").empty())
-            GTEST_SKIP() << "chromium or node is not installed";
-        add_html_program(sandbox);
-    }
-
-    void write_sample_page()
-    {
-        write_sample(sandbox);
-        ASSERT_EQ(run_html(sandbox, {"-o", "page.html"}).status, 0);
-    }
-
-    std::string chromium;
-    Sandbox sandbox;
-};
+using HtmlBrowserAccessTest = BrowserPageTest;
 
 // Every chart shade at 3:1 or more against the background, running against
 // serial use too, and the main average line against its band, in the light
@@ -302,9 +284,7 @@ TEST_F(HtmlAxeTest, SamplePageHasNoViolation)
 
 TEST_F(HtmlAxeTest, TwentyYearsPageHasNoViolation)
 {
-    sandbox.write_settings(kGeneratedSettings);
-    write_generated_log(sandbox, "c/battlog.log", 7305);
-    ASSERT_EQ(run_html(sandbox, {"-o", "page.html"}).status, 0);
+    write_twenty_years_page();
     expect_no_violation(chromium, sandbox);
 }
 

@@ -14,29 +14,8 @@
 
 namespace {
 
-class HtmlBrowserPageTest : public testing::Test {
+class HtmlBrowserPageTest : public BrowserPageTest {
 protected:
-    void SetUp() override
-    {
-        chromium = find_program("chromium");
-        if (chromium.empty() || find_program("node").empty())
-            GTEST_SKIP() << "chromium or node is not installed";
-        add_html_program(sandbox);
-    }
-
-    void write_sample_page()
-    {
-        write_sample(sandbox);
-        ASSERT_EQ(run_html(sandbox, {"-o", "page.html"}).status, 0);
-    }
-
-    void write_twenty_years_page()
-    {
-        sandbox.write_settings(kGeneratedSettings);
-        write_generated_log(sandbox, "c/battlog.log", 7305);
-        ASSERT_EQ(run_html(sandbox, {"-o", "page.html"}).status, 0);
-    }
-
     // On a phone: nothing wider than the viewport but inside its own
     // scrolling box, chart text no smaller than 10 CSS px, no header cell
     // narrower than 2 em (a word of two characters) or than its longest
@@ -61,9 +40,6 @@ protected:
             << json;
         EXPECT_EQ(boxes.find("false"), std::string::npos) << json;
     }
-
-    std::string chromium;
-    Sandbox sandbox;
 };
 
 TEST_F(HtmlBrowserPageTest, SampleFitsAPhone)

@@ -1,5 +1,6 @@
 // What the page's tests in headless Chromium share: finding the browser and
-// node, running a command for its output, the figures that
+// node, a fixture that skips without them and writes the sample's page or
+// twenty years', running a command for its output, the figures that
 // tests/html/measure_page.mjs measures, and reading them from its JSON.
 #pragma once
 
@@ -93,3 +94,34 @@ inline std::string measured(const std::string& chromium, const Sandbox& sandbox,
         "' " + std::to_string(width) + (print ? " '" + sandbox.path(page) + "'" : "");
     return output_of(command);
 }
+
+// A test of a page in Chromium driven by node: skipped where either is not
+// installed; the sandbox holds battrep-html.
+class BrowserPageTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        chromium = find_program("chromium");
+        if (chromium.empty() || find_program("node").empty())
+            GTEST_SKIP() << "chromium or node is not installed";
+        add_html_program(sandbox);
+    }
+
+    // Writes the sample's page to page.html in the sandbox.
+    void write_sample_page()
+    {
+        write_sample(sandbox);
+        ASSERT_EQ(run_html(sandbox, {"-o", "page.html"}).status, 0);
+    }
+
+    // Writes twenty years of generated records' page to page.html.
+    void write_twenty_years_page()
+    {
+        sandbox.write_settings(kGeneratedSettings);
+        write_generated_log(sandbox, "c/battlog.log", 7305);
+        ASSERT_EQ(run_html(sandbox, {"-o", "page.html"}).status, 0);
+    }
+
+    std::string chromium;
+    Sandbox sandbox;
+};
