@@ -236,6 +236,14 @@ void put_wear_medians(Output& out, const Wear& wear, const WearAxis& axis, const
     put_text(out, "\"/>\n");
 }
 
+// Whether a charge lies above the scale, and so on its top edge.
+bool beyond_scale(const Wear& wear, const WearScale& scale, const WearFigure& figure)
+{
+    return std::any_of(wear.charges.begin(), wear.charges.end(), [&](const ChargeWear& charge) {
+        return charge.*figure.of_charge > scale.top * figure.per_unit;
+    });
+}
+
 void put_wear_panel(Output& out, const Wear& wear, const PlacedDays& placed,
                     const WearFigure& figure)
 {
@@ -257,8 +265,12 @@ void put_wear_panel(Output& out, const Wear& wear, const PlacedDays& placed,
     put_number(out, kWearLeft + kWearWidth);
     put_text(out, "\" y=\"16\">● 充電 charge　━ ");
     put_text(out, each);
-    put_text(out, wear.by_quarter ? "ごとの中央値 median of each quarter</text>\n"
-                                  : "ごとの中央値 median of each year</text>\n");
+    put_text(out, wear.by_quarter ? "ごとの中央値 median of each quarter"
+                                  : "ごとの中央値 median of each year");
+    if (beyond_scale(wear, scale, figure))
+        put_text(out, "　上端の点は目盛り以上 <tspan lang=\"en\">on the top edge: beyond "
+                      "the scale</tspan>");
+    put_text(out, "</text>\n");
     put_wear_scale(out, scale);
     put_wear_gaps(out, axis, placed);
     put_wear_ticks(out, axis, wear.by_quarter);

@@ -180,6 +180,31 @@ TEST_F(WearTest, QuartersUnderThreeYears)
     EXPECT_EQ(medians, (std::vector<std::string>{"40 時間 0 分", "36 時間 0 分"}));
 }
 
+// Each panel's key says so exactly when some charge stands on the top edge
+// of its scale, above it: on charges of any length, and on charges all alike.
+TEST_F(WearTest, KeySaysWhenChargesStandBeyondTheScale)
+{
+    for (const std::string options : {"--seed 3", "--charge-hours 40"}) {
+        SCOPED_TRACE(options);
+        generate(300000, 1500, options);
+        const PageDom page(page_of_log());
+        const std::vector<const GumboNode*> panels =
+            find_all(find_by_id(page.root(), "wear"), "svg", "wear-chart");
+        ASSERT_EQ(panels.size(), 2u);
+        for (const GumboNode* panel : panels) {
+            const std::string dots = attribute(find_first(panel, "path", "wear-dots"), "d");
+            const bool on_top_edge = dots.find(" 30h0") != std::string::npos;
+            const std::string key = text_of(find_first(panel, "text", "legend"));
+            EXPECT_EQ(key.find("beyond the scale") != std::string::npos, on_top_edge) << key;
+        }
+        if (options == "--seed 3") {
+            EXPECT_NE(text_of(find_first(panels[0], "text", "legend")).find("beyond the scale"),
+                      std::string::npos)
+                << "the random charges reach beyond their scale";
+        }
+    }
+}
+
 // Three complete charges (of 480 records each, a fourth in use) are enough,
 // and "now" is the median of those three.
 TEST_F(WearTest, NowOfFewerThanFiveCharges)
