@@ -14,6 +14,7 @@
 
 #include "html/html_driver.h"
 #include "support/sample_records.h"
+#include "support/test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -43,10 +44,7 @@ class DesktopTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = fs::temp_directory_path() /
-                  ("battrep_desktop_" +
-                   std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
+        folder_ = fresh_test_folder("battrep_desktop");
         fs::create_directories(folder_ / "logs");
         fs::create_directories(folder_ / "docs");
         write("battrep.env", kValidSettings);

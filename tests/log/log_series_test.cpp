@@ -12,6 +12,7 @@
 
 #include "settings/window.h"
 #include "support/log_builder.h"
+#include "support/test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -94,14 +95,7 @@ TEST(LogSeriesTest, OverlapsAreOfTheLaterLogsOwnRecords)
 // Logs on disk, read as one.
 class LogSeriesReadingTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path() /
-                  ("battrep_series_" +
-                   std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
+    void SetUp() override { folder_ = fresh_test_folder("battrep_series"); }
     void TearDown() override { fs::remove_all(folder_); }
 
     // Writes each log and reads them all, in the order given; returns them

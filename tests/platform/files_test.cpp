@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -22,11 +24,7 @@ class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = fs::temp_directory_path() /
-                ("battrep_files_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+        root_ = fresh_test_folder("battrep_files");
         for (const char* name : {"BATTREP_DRIVE_C", "BATTREP_DRIVE_D", "HOME", "PATH"}) {
             const char* value = std::getenv(name);
             saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});

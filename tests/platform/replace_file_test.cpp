@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 
+#include "support/test_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -19,11 +21,7 @@ class ReplaceFileTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = fs::temp_directory_path() /
-                  ("battrep_replace_" +
-                   std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = fresh_test_folder("battrep_replace");
         std::ofstream(folder_ / "page.html") << "the old page";
     }
     void TearDown() override { fs::remove_all(folder_); }

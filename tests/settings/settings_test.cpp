@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_folder.h"
+
 namespace {
 
 const char* status_name(SettingsStatus status)
@@ -211,10 +213,7 @@ class ReadWindowSettings : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = std::filesystem::temp_directory_path() /
-                ("battrep_settings_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
+        root_ = fresh_test_folder("battrep_settings");
         std::filesystem::create_directories(root_ / "bin");
         std::filesystem::create_directories(root_ / "c" / "_dat");
         if (const char* old = std::getenv("BATTREP_DRIVE_C"))
